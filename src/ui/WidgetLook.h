@@ -5,11 +5,14 @@
 #include <QFrame>
 #include <QString>
 
-// How the program's windows are drawn: fonts by name and character height in pixels, coloured
-// panels with raised or lowered bevels.
+// How the program's windows are drawn: fonts by name and character height in pixels or size in
+// points, coloured panels with raised or lowered bevels.
 namespace kelvo {
 
+// A font named by the Windows family a layout was drawn for is made with the installed family that
+// draws it (pictures::fontFamilyFor).
 QFont pixelFont(const QString &family, int pixelSize, bool bold = false, bool italic = false, bool underline = false);
+QFont pointFont(const QString &family, int pointSize);
 
 // The font made smaller, in steps, until `text` is at most `width` pixels wide in it: the fonts
 // that stand in for the layouts' Windows fonts are often wider. Never below 6 pixels (or points).
