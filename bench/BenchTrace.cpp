@@ -1,10 +1,10 @@
 #include "BenchTrace.h"
 
+#include "app/MainForm.h"
+#include "app/MyBitBtn.h"
 #include "BenchSupport.h"
-#include "HtmlViewer.h"
-#include "InfoChapter.h"
-#include "MainForm.h"
-#include "MyBitBtn.h"
+#include "labwork/InfoChapter.h"
+#include "viewer/HtmlViewer.h"
 
 #include <QApplication>
 #include <QFile>

@@ -2,8 +2,8 @@
 // BenchTrace.h installed on the main window where the program a student runs installs nothing.
 // It lives in bin/ beside kelvo and finds the web engine's library as kelvo does.
 
+#include "app/CommandLine.h"
 #include "BenchTrace.h"
-#include "CommandLine.h"
 
 int main(int argc, char *argv[])
 {

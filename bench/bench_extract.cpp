@@ -12,7 +12,7 @@
 // Prints medians, and "@ key value" lines for bench/run-benchmarks.sh.
 
 #include "BenchSupport.h"
-#include "PackageExtractor.h"
+#include "platform/PackageExtractor.h"
 
 #include <QCoreApplication>
 #include <QDir>

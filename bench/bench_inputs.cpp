@@ -11,10 +11,10 @@
 // Prints "@ key value" lines for bench/run-benchmarks.sh.
 
 #include "BenchSupport.h"
-#include "InfoChapter.h"
-#include "LabWork.h"
-#include "Random.h"
-#include "TaskChapter.h"
+#include "labwork/InfoChapter.h"
+#include "labwork/LabWork.h"
+#include "labwork/TaskChapter.h"
+#include "platform/Random.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -4,10 +4,10 @@
 // a picture decodes it, later ones find it decoded while its file is unchanged. Runs on the
 // offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
-#include "LabPage.h"
-#include "LabWork.h"
-#include "SchemaPicture.h"
-#include "VariantButton.h"
+#include "labwork/LabWork.h"
+#include "pictures/SchemaPicture.h"
+#include "ui/LabPage.h"
+#include "ui/VariantButton.h"
 
 #include <QApplication>
 #include <QDir>

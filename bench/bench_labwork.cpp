@@ -4,11 +4,11 @@
 // the review of a checked quiz of 40,000 typed fields against its goal: the review indexes the
 // submitted lines once per page instead of searching them for each field.
 
-#include "LabWork.h"
-#include "ModelMessages.h"
-#include "QuizReview.h"
-#include "Random.h"
-#include "TaskChapter.h"
+#include "labwork/LabWork.h"
+#include "labwork/ModelMessages.h"
+#include "labwork/QuizReview.h"
+#include "labwork/TaskChapter.h"
+#include "platform/Random.h"
 
 #include <QCoreApplication>
 #include <QDir>

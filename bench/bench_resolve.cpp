@@ -4,7 +4,7 @@
 // Prints "@ key value" lines for bench/run-benchmarks.sh.
 
 #include "BenchSupport.h"
-#include "LabFolder.h"
+#include "platform/LabFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 // behind, an accepted one wrote exactly the files it reports, each inside the folder, and helper
 // threads end as the calling thread alone does.
 
-#include "PackageExtractor.h"
+#include "platform/PackageExtractor.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

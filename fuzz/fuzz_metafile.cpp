@@ -1,8 +1,8 @@
 // The metafile player on arbitrary bytes: loading checks every record, drawing plays them all.
 // An error is a fine answer; a crash, a hang or a sanitizer report is not.
 
-#include "RuntimeErrors.h"
-#include "SchemaPicture.h"
+#include "pictures/SchemaPicture.h"
+#include "platform/RuntimeErrors.h"
 
 #include <QByteArray>
 #include <QGuiApplication>

@@ -4,9 +4,9 @@
 // questions the chapter asks (the later ones have no file). An error is a fine answer; a crash, a
 // hang or a sanitizer report is not.
 
-#include "IniFile.h"
-#include "RuntimeErrors.h"
-#include "TaskChapter.h"
+#include "labwork/TaskChapter.h"
+#include "platform/IniFile.h"
+#include "platform/RuntimeErrors.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

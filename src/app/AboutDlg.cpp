@@ -1,12 +1,12 @@
-#include "AboutDlg.h"
+#include "app/AboutDlg.h"
 
-#include "PackageExtractor.h"
+#include "platform/PackageExtractor.h"
 
-#include "BitButton.h"
-#include "Glyphs.h"
-#include "KeyPreview.h"
-#include "Localization.h"
-#include "WidgetLook.h"
+#include "text/Localization.h"
+#include "ui/BitButton.h"
+#include "ui/Glyphs.h"
+#include "ui/KeyPreview.h"
+#include "ui/WidgetLook.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StudentIdentity.h"
+#include "report/StudentIdentity.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
-#include "ChapterAccess.h"
+#include "app/ChapterAccess.h"
 
-#include "LabWork.h"
-#include "Localization.h"
-#include "TextFormat.h"
+#include "labwork/LabWork.h"
+#include "platform/TextFormat.h"
+#include "text/Localization.h"
 
 namespace kelvo {
 

@@ -1,14 +1,14 @@
-#include "CheckCommand.h"
+#include "app/CheckCommand.h"
 
-#include "CheckTexts.h"
-#include "LabWorkChecker.h"
-#include "ModelMessages.h"
-#include "PackageExtractor.h"
-#include "Random.h"
-#include "SchemaPictureProbe.h"
-#include "StartupLoader.h"
-#include "TerminationSignals.h"
-#include "TextFormat.h"
+#include "app/StartupLoader.h"
+#include "check/LabWorkChecker.h"
+#include "check/SchemaPictureProbe.h"
+#include "labwork/ModelMessages.h"
+#include "platform/PackageExtractor.h"
+#include "platform/Random.h"
+#include "platform/TerminationSignals.h"
+#include "platform/TextFormat.h"
+#include "text/CheckTexts.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
-#include "ClickPanel.h"
+#include "app/ClickPanel.h"
 
-#include "FocusFrame.h"
+#include "ui/FocusFrame.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

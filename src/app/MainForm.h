@@ -1,7 +1,7 @@
 #pragma once
 
-#include "StartupLoader.h"
-#include "StartupUnpacking.h"
+#include "app/StartupLoader.h"
+#include "app/StartupUnpacking.h"
 
 #include <QPointer>
 #include <QStringList>

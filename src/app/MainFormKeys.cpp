@@ -1,9 +1,9 @@
 // The main window from the keyboard alone.
-#include "MainForm.h"
+#include "app/MainForm.h"
 
-#include "ClickPanel.h"
-#include "LabWork.h"
-#include "MyBitBtn.h"
+#include "app/ClickPanel.h"
+#include "app/MyBitBtn.h"
+#include "labwork/LabWork.h"
 
 #include <QScrollArea>
 #include <QShortcut>

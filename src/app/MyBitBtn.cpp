@@ -1,6 +1,6 @@
-#include "MyBitBtn.h"
+#include "app/MyBitBtn.h"
 
-#include "WidgetLook.h"
+#include "ui/WidgetLook.h"
 
 #include <QFontMetrics>
 

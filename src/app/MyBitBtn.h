@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BitButton.h"
+#include "ui/BitButton.h"
 
 #include <QFont>
 #include <QString>

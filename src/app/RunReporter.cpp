@@ -1,16 +1,16 @@
-#include "RunReporter.h"
+#include "app/RunReporter.h"
 
-#include "FileDigest.h"
-#include "LabWork.h"
-#include "Localization.h"
-#include "MainForm.h"
-#include "Process.h"
-#include "ReportFileName.h"
-#include "ReportWriter.h"
-#include "RunReportDocument.h"
-#include "StudentNameDialog.h"
-#include "TerminationSignals.h"
-#include "TextFormat.h"
+#include "app/MainForm.h"
+#include "labwork/LabWork.h"
+#include "platform/FileDigest.h"
+#include "platform/Process.h"
+#include "platform/TerminationSignals.h"
+#include "platform/TextFormat.h"
+#include "report/ReportFileName.h"
+#include "report/ReportWriter.h"
+#include "report/RunReportDocument.h"
+#include "text/Localization.h"
+#include "ui/StudentNameDialog.h"
 
 #include <QAbstractButton>
 #include <QAction>

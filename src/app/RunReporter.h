@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ReportFolder.h"
-#include "RunRecord.h"
-#include "StudentIdentity.h"
+#include "report/ReportFolder.h"
+#include "report/RunRecord.h"
+#include "report/StudentIdentity.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
-#include "StartupIcon.h"
+#include "app/StartupIcon.h"
 
-#include "Glyphs.h"
+#include "ui/Glyphs.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,10 +1,10 @@
-#include "StartupLoader.h"
+#include "app/StartupLoader.h"
 
-#include "LabFolder.h"
-#include "Localization.h"
-#include "PackageExtractor.h"
-#include "RuntimeFolder.h"
-#include "TextFormat.h"
+#include "platform/LabFolder.h"
+#include "platform/PackageExtractor.h"
+#include "platform/RuntimeFolder.h"
+#include "platform/TextFormat.h"
+#include "text/Localization.h"
 
 #include <QDir>
 #include <QFile>

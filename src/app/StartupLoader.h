@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LabWork.h"
-#include "RunFolder.h"
+#include "labwork/LabWork.h"
+#include "platform/RunFolder.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "StartupNoise.h"
+#include "app/StartupNoise.h"
 
 #include <QLoggingCategory>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "StartupUnpacking.h"
+#include "app/StartupUnpacking.h"
 
 namespace kelvo {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StartupLoader.h"
+#include "app/StartupLoader.h"
 
 #include <QString>
 #include <QtGlobal>

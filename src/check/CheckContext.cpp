@@ -1,9 +1,9 @@
-#include "CheckContext.h"
+#include "check/CheckContext.h"
 
-#include "CheckTexts.h"
-#include "LabFolder.h"
-#include "NearestName.h"
-#include "TextFormat.h"
+#include "check/NearestName.h"
+#include "platform/LabFolder.h"
+#include "platform/TextFormat.h"
+#include "text/CheckTexts.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "LabFolder.h"
-#include "PackageExtractor.h"
+#include "platform/LabFolder.h"
+#include "platform/PackageExtractor.h"
 
-#include "CheckReport.h"
+#include "check/CheckReport.h"
 
 #include <QHash>
 #include <QList>

@@ -1,7 +1,7 @@
-#include "CheckReport.h"
+#include "check/CheckReport.h"
 
-#include "CheckTexts.h"
-#include "TextFormat.h"
+#include "platform/TextFormat.h"
+#include "text/CheckTexts.h"
 
 #include <QJsonArray>
 

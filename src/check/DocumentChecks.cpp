@@ -1,12 +1,12 @@
-#include "DocumentChecks.h"
+#include "check/DocumentChecks.h"
 
-#include "CheckContext.h"
-#include "CheckTexts.h"
-#include "CodePages.h"
-#include "HtmlCharset.h"
-#include "LabFolder.h"
-#include "RuntimeErrors.h"
-#include "TextFormat.h"
+#include "check/CheckContext.h"
+#include "platform/CodePages.h"
+#include "platform/HtmlCharset.h"
+#include "platform/LabFolder.h"
+#include "platform/RuntimeErrors.h"
+#include "platform/TextFormat.h"
+#include "text/CheckTexts.h"
 
 #include <QDir>
 #include <QStringDecoder>

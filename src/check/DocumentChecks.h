@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HtmlScan.h"
+#include "labwork/HtmlScan.h"
 
 #include <QByteArray>
 #include <QList>

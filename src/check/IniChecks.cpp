@@ -1,10 +1,10 @@
-#include "IniChecks.h"
+#include "check/IniChecks.h"
 
-#include "CheckContext.h"
-#include "CheckTexts.h"
-#include "NearestName.h"
-#include "NumberFormats.h"
-#include "TextFormat.h"
+#include "check/CheckContext.h"
+#include "check/NearestName.h"
+#include "platform/NumberFormats.h"
+#include "platform/TextFormat.h"
+#include "text/CheckTexts.h"
 
 #include <QHash>
 #include <QSet>

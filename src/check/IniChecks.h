@@ -1,7 +1,7 @@
 #pragma once
 
-#include "IniFile.h"
-#include "LabWorkKeys.h"
+#include "labwork/LabWorkKeys.h"
+#include "platform/IniFile.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,10 +1,10 @@
-#include "LabWorkChecker.h"
+#include "check/LabWorkChecker.h"
 
-#include "CheckTexts.h"
-#include "DescriptorChecks.h"
-#include "QuestionChecks.h"
-#include "RequirementChecks.h"
-#include "TextFormat.h"
+#include "check/DescriptorChecks.h"
+#include "check/QuestionChecks.h"
+#include "check/RequirementChecks.h"
+#include "platform/TextFormat.h"
+#include "text/CheckTexts.h"
 
 #include <QDir>
 #include <QHash>

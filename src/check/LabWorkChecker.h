@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CheckContext.h"
-#include "CheckReport.h"
+#include "check/CheckContext.h"
+#include "check/CheckReport.h"
 
 class TLabWork;
 

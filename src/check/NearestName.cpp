@@ -1,4 +1,4 @@
-#include "NearestName.h"
+#include "check/NearestName.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,15 +1,15 @@
-#include "RequirementChecks.h"
+#include "check/RequirementChecks.h"
 
-#include "CheckContext.h"
-#include "CheckTexts.h"
-#include "ExperimentChapter.h"
-#include "InfoChapter.h"
-#include "IniChecks.h"
-#include "IniFile.h"
-#include "LabWork.h"
-#include "LabWorkKeys.h"
-#include "TaskChapter.h"
-#include "TextFormat.h"
+#include "check/CheckContext.h"
+#include "check/IniChecks.h"
+#include "labwork/ExperimentChapter.h"
+#include "labwork/InfoChapter.h"
+#include "labwork/LabWork.h"
+#include "labwork/LabWorkKeys.h"
+#include "labwork/TaskChapter.h"
+#include "platform/IniFile.h"
+#include "platform/TextFormat.h"
+#include "text/CheckTexts.h"
 
 #include <QSet>
 

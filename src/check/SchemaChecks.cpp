@@ -1,16 +1,16 @@
-#include "SchemaChecks.h"
+#include "check/SchemaChecks.h"
 
-#include "CheckContext.h"
-#include "CheckTexts.h"
-#include "ExperimentChapter.h"
-#include "IniChecks.h"
-#include "IniFile.h"
-#include "LabWorkKeys.h"
-#include "Localization.h"
-#include "NearestName.h"
-#include "NumberFormats.h"
-#include "TextFormat.h"
-#include "ValueExpression.h"
+#include "check/CheckContext.h"
+#include "check/IniChecks.h"
+#include "check/NearestName.h"
+#include "labwork/ExperimentChapter.h"
+#include "labwork/LabWorkKeys.h"
+#include "labwork/ValueExpression.h"
+#include "platform/IniFile.h"
+#include "platform/NumberFormats.h"
+#include "platform/TextFormat.h"
+#include "text/CheckTexts.h"
+#include "text/Localization.h"
 
 #include <QHash>
 #include <QSet>

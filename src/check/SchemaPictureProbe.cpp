@@ -1,10 +1,10 @@
-#include "SchemaPictureProbe.h"
+#include "check/SchemaPictureProbe.h"
 
-#include "LabFolder.h"
-#include "Localization.h"
-#include "RuntimeErrors.h"
-#include "SchemaPicture.h"
-#include "TextFormat.h"
+#include "pictures/SchemaPicture.h"
+#include "platform/LabFolder.h"
+#include "platform/RuntimeErrors.h"
+#include "platform/TextFormat.h"
+#include "text/Localization.h"
 
 namespace kelvo {
 

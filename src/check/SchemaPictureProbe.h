@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CheckContext.h"
+#include "check/CheckContext.h"
 
 namespace kelvo {
 

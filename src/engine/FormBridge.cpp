@@ -1,4 +1,4 @@
-#include "FormBridge.h"
+#include "engine/FormBridge.h"
 
 TFormBridge::TFormBridge(QObject *parent)
     : QObject(parent)

@@ -1,7 +1,7 @@
-#include "LabRequestInterceptor.h"
+#include "engine/LabRequestInterceptor.h"
 
-#include "LabScheme.h"
-#include "ViewerLog.h"
+#include "viewer/LabScheme.h"
+#include "viewer/ViewerLog.h"
 
 TLabRequestInterceptor::TLabRequestInterceptor(QObject *parent)
     : QWebEngineUrlRequestInterceptor(parent)

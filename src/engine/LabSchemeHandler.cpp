@@ -1,11 +1,11 @@
-#include "LabSchemeHandler.h"
+#include "engine/LabSchemeHandler.h"
 
-#include "HtmlCharset.h"
-#include "LabFolder.h"
-#include "LabScheme.h"
-#include "PictureLimits.h"
-#include "RuntimeErrors.h"
-#include "ViewerLog.h"
+#include "pictures/PictureLimits.h"
+#include "platform/HtmlCharset.h"
+#include "platform/LabFolder.h"
+#include "platform/RuntimeErrors.h"
+#include "viewer/LabScheme.h"
+#include "viewer/ViewerLog.h"
 
 #include <QBuffer>
 #include <QDir>

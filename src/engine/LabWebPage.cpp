@@ -1,7 +1,7 @@
-#include "LabWebPage.h"
+#include "engine/LabWebPage.h"
 
-#include "LabScheme.h"
-#include "ViewerLog.h"
+#include "viewer/LabScheme.h"
+#include "viewer/ViewerLog.h"
 
 #include <QDesktopServices>
 #include <QWebEngineNewWindowRequest>

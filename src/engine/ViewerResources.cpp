@@ -1,4 +1,4 @@
-#include "ViewerResources.h"
+#include "engine/ViewerResources.h"
 
 #include <QtGlobal>
 

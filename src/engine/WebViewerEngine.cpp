@@ -1,12 +1,12 @@
-#include "WebViewerEngine.h"
+#include "engine/WebViewerEngine.h"
 
-#include "FormBridge.h"
-#include "LabRequestInterceptor.h"
-#include "LabScheme.h"
-#include "LabSchemeHandler.h"
-#include "LabWebPage.h"
-#include "ViewerLog.h"
-#include "ViewerResources.h"
+#include "engine/FormBridge.h"
+#include "engine/LabRequestInterceptor.h"
+#include "engine/LabSchemeHandler.h"
+#include "engine/LabWebPage.h"
+#include "engine/ViewerResources.h"
+#include "viewer/LabScheme.h"
+#include "viewer/ViewerLog.h"
 
 #include <QFile>
 #include <QWebChannel>

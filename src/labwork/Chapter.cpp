@@ -1,8 +1,8 @@
-#include "Chapter.h"
+#include "labwork/Chapter.h"
 
-#include "IniFile.h"
-#include "LabWorkKeys.h"
-#include "NumberFormats.h"
+#include "labwork/LabWorkKeys.h"
+#include "platform/IniFile.h"
+#include "platform/NumberFormats.h"
 
 TChapter::TChapter(const QString &sectionName, const TIniFile *iniFile)
     : SectionName(sectionName)

@@ -1,6 +1,6 @@
-#include "ChapterList.h"
+#include "labwork/ChapterList.h"
 
-#include "RuntimeErrors.h"
+#include "platform/RuntimeErrors.h"
 
 TChapter *TChapterList::Items(int index) const
 {

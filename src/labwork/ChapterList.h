@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Chapter.h"
+#include "labwork/Chapter.h"
 
 #include <memory>
 #include <vector>

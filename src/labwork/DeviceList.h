@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SchemaDevice.h"
-#include "SectionList.h"
+#include "labwork/SchemaDevice.h"
+#include "labwork/SectionList.h"
 
 // The owning list of an experiment's devices, in the order of their sections in the schema file.
 // A device's index is how the page's controls refer to it.

@@ -1,12 +1,12 @@
-#include "ExperimentChapter.h"
+#include "labwork/ExperimentChapter.h"
 
-#include "IniFile.h"
-#include "LabFolder.h"
-#include "LabWorkKeys.h"
-#include "Localization.h"
-#include "ModelMessages.h"
-#include "SchemaFiles.h"
-#include "ValueExpression.h"
+#include "labwork/LabWorkKeys.h"
+#include "labwork/ModelMessages.h"
+#include "labwork/SchemaFiles.h"
+#include "labwork/ValueExpression.h"
+#include "platform/IniFile.h"
+#include "platform/LabFolder.h"
+#include "text/Localization.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Chapter.h"
-#include "DeviceList.h"
-#include "VariantList.h"
+#include "labwork/Chapter.h"
+#include "labwork/DeviceList.h"
+#include "labwork/VariantList.h"
 
 #include <QSet>
 

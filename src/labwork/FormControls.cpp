@@ -1,4 +1,4 @@
-#include "FormControls.h"
+#include "labwork/FormControls.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "HtmlScan.h"
+#include "labwork/HtmlScan.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,12 +1,12 @@
-#include "InfoChapter.h"
+#include "labwork/InfoChapter.h"
 
-#include "CodePages.h"
-#include "HtmlCharset.h"
-#include "IniFile.h"
-#include "LabFolder.h"
-#include "LabWorkKeys.h"
-#include "LineCursor.h"
-#include "Localization.h"
+#include "labwork/LabWorkKeys.h"
+#include "platform/CodePages.h"
+#include "platform/HtmlCharset.h"
+#include "platform/IniFile.h"
+#include "platform/LabFolder.h"
+#include "platform/LineCursor.h"
+#include "text/Localization.h"
 
 TInfoChapter::TInfoChapter(const QString &sectionName, const TIniFile *iniFile)
     : TChapter(sectionName, iniFile)

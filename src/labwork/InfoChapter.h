@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Chapter.h"
+#include "labwork/Chapter.h"
 
 // A chapter that shows one HTML document with a read-confirmation button at its end.
 class TInfoChapter final : public TChapter

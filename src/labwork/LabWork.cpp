@@ -1,14 +1,14 @@
-#include "LabWork.h"
+#include "labwork/LabWork.h"
 
-#include "ExperimentChapter.h"
-#include "InfoChapter.h"
-#include "IniFile.h"
-#include "LabWorkKeys.h"
-#include "Localization.h"
-#include "RuntimeErrors.h"
-#include "SchemaFiles.h"
-#include "TaskChapter.h"
-#include "TextFormat.h"
+#include "labwork/ExperimentChapter.h"
+#include "labwork/InfoChapter.h"
+#include "labwork/LabWorkKeys.h"
+#include "labwork/SchemaFiles.h"
+#include "labwork/TaskChapter.h"
+#include "platform/IniFile.h"
+#include "platform/RuntimeErrors.h"
+#include "platform/TextFormat.h"
+#include "text/Localization.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ChapterList.h"
+#include "labwork/ChapterList.h"
 
 #include <QList>
 #include <QString>

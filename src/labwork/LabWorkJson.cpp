@@ -1,10 +1,10 @@
-#include "LabWorkJson.h"
+#include "labwork/LabWorkJson.h"
 
-#include "ExperimentChapter.h"
-#include "InfoChapter.h"
-#include "LabWork.h"
-#include "LabWorkKeys.h"
-#include "TaskChapter.h"
+#include "labwork/ExperimentChapter.h"
+#include "labwork/InfoChapter.h"
+#include "labwork/LabWork.h"
+#include "labwork/LabWorkKeys.h"
+#include "labwork/TaskChapter.h"
 
 #include <QJsonArray>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "IniFile.h"
-#include "Localization.h"
+#include "platform/IniFile.h"
+#include "text/Localization.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "ModelMessages.h"
+#include "labwork/ModelMessages.h"
 
-#include "Localization.h"
-#include "TextFormat.h"
+#include "platform/TextFormat.h"
+#include "text/Localization.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
-#include "QuestionFiles.h"
+#include "labwork/QuestionFiles.h"
 
-#include "Localization.h"
-#include "TextFormat.h"
+#include "platform/TextFormat.h"
+#include "text/Localization.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LabFolder.h"
+#include "platform/LabFolder.h"
 
 #include <QHash>
 #include <QString>

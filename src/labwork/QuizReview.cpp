@@ -1,12 +1,12 @@
-#include "QuizReview.h"
+#include "labwork/QuizReview.h"
 
-#include "AnswerMatcher.h"
-#include "CodePages.h"
-#include "FormControls.h"
-#include "HtmlScan.h"
-#include "Localization.h"
-#include "TaskChapter.h"
-#include "TextFormat.h"
+#include "labwork/AnswerMatcher.h"
+#include "labwork/FormControls.h"
+#include "labwork/HtmlScan.h"
+#include "labwork/TaskChapter.h"
+#include "platform/CodePages.h"
+#include "platform/TextFormat.h"
+#include "text/Localization.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,7 +1,7 @@
-#include "ReplaceRand.h"
+#include "labwork/ReplaceRand.h"
 
-#include "NumberFormats.h"
-#include "Random.h"
+#include "platform/NumberFormats.h"
+#include "platform/Random.h"
 
 QString ReplaceRand(const QString &text)
 {

@@ -1,7 +1,7 @@
-#include "SchemaDevice.h"
+#include "labwork/SchemaDevice.h"
 
-#include "IniFile.h"
-#include "LabWorkKeys.h"
+#include "labwork/LabWorkKeys.h"
+#include "platform/IniFile.h"
 
 TSchemaDevice::TSchemaDevice(const TIniFile &schema, const QString &sectionName)
     : SectionName(sectionName)

@@ -1,6 +1,6 @@
-#include "SchemaFiles.h"
+#include "labwork/SchemaFiles.h"
 
-#include "IniFile.h"
+#include "platform/IniFile.h"
 
 #include <QFileInfo>
 

@@ -1,9 +1,9 @@
-#include "SchemeVariant.h"
+#include "labwork/SchemeVariant.h"
 
-#include "IniFile.h"
-#include "LabWorkKeys.h"
-#include "NameKey.h"
-#include "ReplaceRand.h"
+#include "labwork/LabWorkKeys.h"
+#include "labwork/ReplaceRand.h"
+#include "platform/IniFile.h"
+#include "platform/NameKey.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "NameKey.h"
+#include "platform/NameKey.h"
 
 #include <QHash>
 #include <QString>

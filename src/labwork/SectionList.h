@@ -1,7 +1,7 @@
 #pragma once
 
-#include "NameKey.h"
-#include "RuntimeErrors.h"
+#include "platform/NameKey.h"
+#include "platform/RuntimeErrors.h"
 
 #include <QHash>
 #include <QString>

@@ -1,16 +1,16 @@
-#include "TaskChapter.h"
+#include "labwork/TaskChapter.h"
 
-#include "AnswerMatcher.h"
-#include "CodePages.h"
-#include "IniFile.h"
-#include "LabFolder.h"
-#include "LabWorkKeys.h"
-#include "LineCursor.h"
-#include "Localization.h"
-#include "QuestionFiles.h"
-#include "Random.h"
-#include "RuntimeErrors.h"
-#include "TextFormat.h"
+#include "labwork/AnswerMatcher.h"
+#include "labwork/LabWorkKeys.h"
+#include "labwork/QuestionFiles.h"
+#include "platform/CodePages.h"
+#include "platform/IniFile.h"
+#include "platform/LabFolder.h"
+#include "platform/LineCursor.h"
+#include "platform/Random.h"
+#include "platform/RuntimeErrors.h"
+#include "platform/TextFormat.h"
+#include "text/Localization.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "ValueExpression.h"
+#include "labwork/ValueExpression.h"
 
-#include "Localization.h"
-#include "NumberFormats.h"
-#include "TextFormat.h"
+#include "platform/NumberFormats.h"
+#include "platform/TextFormat.h"
+#include "text/Localization.h"
 
 #include <algorithm>
 #include <cmath>

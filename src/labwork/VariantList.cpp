@@ -1,6 +1,6 @@
-#include "VariantList.h"
+#include "labwork/VariantList.h"
 
-#include "IniFile.h"
+#include "platform/IniFile.h"
 
 bool isVariantSection(const QString &sectionName)
 {

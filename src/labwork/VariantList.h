@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SchemeVariant.h"
-#include "SectionList.h"
+#include "labwork/SchemeVariant.h"
+#include "labwork/SectionList.h"
 
 class TIniFile;
 

@@ -1,6 +1,6 @@
-#include "ByteReader.h"
+#include "pictures/ByteReader.h"
 
-#include "PictureErrors.h"
+#include "pictures/PictureErrors.h"
 
 #include <QtEndian>
 

@@ -1,4 +1,4 @@
-#include "DeviceContext.h"
+#include "pictures/DeviceContext.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GdiObjects.h"
+#include "pictures/GdiObjects.h"
 
 #include <QPointF>
 #include <QRegion>

@@ -1,7 +1,7 @@
-#include "DibDecoder.h"
+#include "pictures/DibDecoder.h"
 
-#include "PictureErrors.h"
-#include "PictureLimits.h"
+#include "pictures/PictureErrors.h"
+#include "pictures/PictureLimits.h"
 
 #include <QList>
 

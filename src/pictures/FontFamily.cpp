@@ -1,4 +1,4 @@
-#include "FontFamily.h"
+#include "pictures/FontFamily.h"
 
 #include <QHash>
 #include <QMutex>

@@ -1,6 +1,6 @@
-#include "GdiPlayer.h"
+#include "pictures/GdiPlayer.h"
 
-#include "DibDecoder.h"
+#include "pictures/DibDecoder.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "GdiObjects.h"
+#include "pictures/GdiObjects.h"
 
 namespace kelvo::pictures::gdi {
 

@@ -1,6 +1,6 @@
-#include "GdiPlayer.h"
+#include "pictures/GdiPlayer.h"
 
-#include "PictureLimits.h"
+#include "pictures/PictureLimits.h"
 
 #include <QPainter>
 #include <QPen>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DeviceContext.h"
-#include "GdiObjects.h"
+#include "pictures/DeviceContext.h"
+#include "pictures/GdiObjects.h"
 
 #include <QImage>
 #include <QList>

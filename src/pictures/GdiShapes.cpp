@@ -1,4 +1,4 @@
-#include "GdiPlayer.h"
+#include "pictures/GdiPlayer.h"
 
 #include <QLineF>
 #include <QPainter>

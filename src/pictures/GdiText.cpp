@@ -1,7 +1,7 @@
-#include "GdiPlayer.h"
+#include "pictures/GdiPlayer.h"
 
-#include "FontFamily.h"
-#include "PictureLimits.h"
+#include "pictures/FontFamily.h"
+#include "pictures/PictureLimits.h"
 
 #include <QFont>
 #include <QFontMetricsF>

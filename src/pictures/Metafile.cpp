@@ -1,10 +1,10 @@
-#include "Metafile.h"
+#include "pictures/Metafile.h"
 
-#include "ByteReader.h"
-#include "GdiPlayer.h"
-#include "MetafileRecords.h"
-#include "PictureErrors.h"
-#include "PictureLimits.h"
+#include "pictures/ByteReader.h"
+#include "pictures/GdiPlayer.h"
+#include "pictures/MetafileRecords.h"
+#include "pictures/PictureErrors.h"
+#include "pictures/PictureLimits.h"
 
 #include <algorithm>
 #include <cmath>

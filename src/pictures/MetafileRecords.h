@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ByteReader.h"
+#include "pictures/ByteReader.h"
 
 #include <QPolygonF>
 #include <QRectF>

@@ -1,7 +1,7 @@
-#include "MetafileText.h"
+#include "pictures/MetafileText.h"
 
-#include "CodePages.h"
-#include "GdiObjects.h"
+#include "pictures/GdiObjects.h"
+#include "platform/CodePages.h"
 
 #include <array>
 

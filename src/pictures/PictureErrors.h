@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RuntimeErrors.h"
+#include "platform/RuntimeErrors.h"
 
 #include <exception>
 

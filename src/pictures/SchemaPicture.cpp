@@ -1,12 +1,12 @@
-#include "SchemaPicture.h"
+#include "pictures/SchemaPicture.h"
 
-#include "DibDecoder.h"
-#include "LabFolder.h"
-#include "Localization.h"
-#include "Metafile.h"
-#include "PictureErrors.h"
-#include "PictureLimits.h"
-#include "TextFormat.h"
+#include "pictures/DibDecoder.h"
+#include "pictures/Metafile.h"
+#include "pictures/PictureErrors.h"
+#include "pictures/PictureLimits.h"
+#include "platform/LabFolder.h"
+#include "platform/TextFormat.h"
+#include "text/Localization.h"
 
 #include <QBuffer>
 #include <QImageReader>

@@ -1,10 +1,10 @@
-#include "MetafileRecords.h"
+#include "pictures/MetafileRecords.h"
 
-#include "DibDecoder.h"
-#include "GdiPlayer.h"
-#include "MetafileText.h"
-#include "PictureErrors.h"
-#include "PictureLimits.h"
+#include "pictures/DibDecoder.h"
+#include "pictures/GdiPlayer.h"
+#include "pictures/MetafileText.h"
+#include "pictures/PictureErrors.h"
+#include "pictures/PictureLimits.h"
 
 #include <QPolygonF>
 

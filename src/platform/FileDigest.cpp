@@ -1,6 +1,6 @@
-#include "FileDigest.h"
+#include "platform/FileDigest.h"
 
-#include "FolderHandle.h"
+#include "platform/FolderHandle.h"
 
 #include <QCryptographicHash>
 

@@ -1,6 +1,6 @@
-#include "FolderHandle.h"
+#include "platform/FolderHandle.h"
 
-#include "LocalFileNames.h"
+#include "platform/LocalFileNames.h"
 
 #include <QFile>
 #include <QRandomGenerator>

@@ -1,6 +1,6 @@
-#include "HtmlCharset.h"
+#include "platform/HtmlCharset.h"
 
-#include "CodePages.h"
+#include "platform/CodePages.h"
 
 namespace kelvo {
 

@@ -1,12 +1,12 @@
-#include "IniFile.h"
+#include "platform/IniFile.h"
 
-#include "CodePages.h"
-#include "LabFolder.h"
-#include "Localization.h"
-#include "NameKey.h"
-#include "NumberFormats.h"
-#include "RuntimeErrors.h"
-#include "TextFormat.h"
+#include "platform/CodePages.h"
+#include "platform/LabFolder.h"
+#include "platform/NameKey.h"
+#include "platform/NumberFormats.h"
+#include "platform/RuntimeErrors.h"
+#include "platform/TextFormat.h"
+#include "text/Localization.h"
 
 #include <QFileInfo>
 

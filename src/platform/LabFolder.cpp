@@ -1,9 +1,9 @@
-#include "LabFolder.h"
+#include "platform/LabFolder.h"
 
-#include "Localization.h"
-#include "NameKey.h"
-#include "RuntimeErrors.h"
-#include "TextFormat.h"
+#include "platform/NameKey.h"
+#include "platform/RuntimeErrors.h"
+#include "platform/TextFormat.h"
+#include "text/Localization.h"
 
 #include <QDir>
 #include <QFile>

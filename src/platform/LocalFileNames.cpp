@@ -1,4 +1,4 @@
-#include "LocalFileNames.h"
+#include "platform/LocalFileNames.h"
 
 namespace kelvo {
 

@@ -1,4 +1,4 @@
-#include "NumberFormats.h"
+#include "platform/NumberFormats.h"
 
 #include <QByteArray>
 

@@ -1,8 +1,8 @@
-#include "PackageExtractor.h"
+#include "platform/PackageExtractor.h"
 
-#include "CodePages.h"
-#include "FolderHandle.h"
-#include "RunFolder.h"
+#include "platform/CodePages.h"
+#include "platform/FolderHandle.h"
+#include "platform/RunFolder.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

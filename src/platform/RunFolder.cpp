@@ -1,6 +1,6 @@
-#include "RunFolder.h"
+#include "platform/RunFolder.h"
 
-#include "LocalFileNames.h"
+#include "platform/LocalFileNames.h"
 
 #include <QFile>
 

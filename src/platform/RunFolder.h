@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FolderHandle.h"
+#include "platform/FolderHandle.h"
 
 #include <QByteArray>
 #include <QDir>

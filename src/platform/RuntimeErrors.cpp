@@ -1,7 +1,7 @@
-#include "RuntimeErrors.h"
+#include "platform/RuntimeErrors.h"
 
-#include "Localization.h"
-#include "TextFormat.h"
+#include "platform/TextFormat.h"
+#include "text/Localization.h"
 
 ERuntimeError::ERuntimeError(QString message)
     : m_message(std::move(message))

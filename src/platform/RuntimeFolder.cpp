@@ -1,7 +1,7 @@
-#include "RuntimeFolder.h"
+#include "platform/RuntimeFolder.h"
 
-#include "FolderHandle.h"
-#include "RunFolder.h"
+#include "platform/FolderHandle.h"
+#include "platform/RunFolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "TextFormat.h"
+#include "platform/TextFormat.h"
 
-#include "NumberFormats.h"
+#include "platform/NumberFormats.h"
 
 #include <optional>
 

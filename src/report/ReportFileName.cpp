@@ -1,6 +1,6 @@
-#include "ReportFileName.h"
+#include "report/ReportFileName.h"
 
-#include "RunRecord.h"
+#include "report/RunRecord.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
-#include "ReportFolder.h"
+#include "report/ReportFolder.h"
 
-#include "Localization.h"
-#include "TextFormat.h"
+#include "platform/TextFormat.h"
+#include "text/Localization.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "ReportWriter.h"
+#include "report/ReportWriter.h"
 
-#include "Process.h"
-#include "ReportFileName.h"
-#include "RunReportDocument.h"
-#include "RunReportJson.h"
+#include "platform/Process.h"
+#include "report/ReportFileName.h"
+#include "report/RunReportDocument.h"
+#include "report/RunReportJson.h"
 
 #include <QJsonDocument>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ReportFolder.h"
-#include "RunRecord.h"
+#include "report/ReportFolder.h"
+#include "report/RunRecord.h"
 
 #include <QDateTime>
 #include <QObject>

@@ -1,10 +1,10 @@
-#include "RunRecord.h"
+#include "report/RunRecord.h"
 
-#include "ExperimentChapter.h"
-#include "InfoChapter.h"
-#include "LabWork.h"
-#include "QuizScore.h"
-#include "TaskChapter.h"
+#include "labwork/ExperimentChapter.h"
+#include "labwork/InfoChapter.h"
+#include "labwork/LabWork.h"
+#include "labwork/QuizScore.h"
+#include "labwork/TaskChapter.h"
 
 #include <pwd.h>
 #include <unistd.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StudentIdentity.h"
+#include "report/StudentIdentity.h"
 
 #include <QDateTime>
 #include <QList>

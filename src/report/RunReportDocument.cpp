@@ -1,9 +1,9 @@
-#include "RunReportDocument.h"
+#include "report/RunReportDocument.h"
 
-#include "FolderHandle.h"
-#include "Localization.h"
-#include "RunRecord.h"
-#include "TextFormat.h"
+#include "platform/FolderHandle.h"
+#include "platform/TextFormat.h"
+#include "report/RunRecord.h"
+#include "text/Localization.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>

@@ -1,8 +1,8 @@
-#include "RunReportJson.h"
+#include "report/RunReportJson.h"
 
-#include "LocalFileNames.h"
-#include "Localization.h"
-#include "RunRecord.h"
+#include "platform/LocalFileNames.h"
+#include "report/RunRecord.h"
+#include "text/Localization.h"
 
 #include <QJsonArray>
 

@@ -1,4 +1,4 @@
-#include "StudentIdentity.h"
+#include "report/StudentIdentity.h"
 
 #include <QByteArrayList>
 

@@ -1,11 +1,11 @@
-#include "AccessibleControls.h"
+#include "ui/AccessibleControls.h"
 
-#include "DeviceControls.h"
-#include "HtmlPage.h"
-#include "LabWorkKeys.h"
-#include "SchemaDevice.h"
-#include "SchemaImage.h"
-#include "VariantButton.h"
+#include "labwork/LabWorkKeys.h"
+#include "labwork/SchemaDevice.h"
+#include "ui/DeviceControls.h"
+#include "ui/HtmlPage.h"
+#include "ui/SchemaImage.h"
+#include "ui/VariantButton.h"
 
 #include <QAccessibleWidget>
 #include <QSet>

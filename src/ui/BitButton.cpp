@@ -1,7 +1,7 @@
-#include "BitButton.h"
+#include "ui/BitButton.h"
 
-#include "FocusFrame.h"
-#include "Glyphs.h"
+#include "ui/FocusFrame.h"
+#include "ui/Glyphs.h"
 
 #include <QKeyEvent>
 #include <QList>

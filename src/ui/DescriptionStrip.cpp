@@ -1,4 +1,4 @@
-#include "DescriptionStrip.h"
+#include "ui/DescriptionStrip.h"
 
 #include <QPainter>
 

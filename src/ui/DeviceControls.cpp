@@ -1,7 +1,7 @@
-#include "DeviceControls.h"
+#include "ui/DeviceControls.h"
 
-#include "FocusFrame.h"
-#include "WidgetLook.h"
+#include "ui/FocusFrame.h"
+#include "ui/WidgetLook.h"
 
 #include <QEnterEvent>
 #include <QFocusEvent>

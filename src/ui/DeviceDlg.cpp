@@ -1,13 +1,13 @@
-#include "DeviceDlg.h"
+#include "ui/DeviceDlg.h"
 
-#include "AccessibleControls.h"
-#include "BitButton.h"
-#include "KeyPreview.h"
-#include "Localization.h"
-#include "NumberFormats.h"
-#include "SchemaDevice.h"
-#include "TextFormat.h"
-#include "WidgetLook.h"
+#include "labwork/SchemaDevice.h"
+#include "platform/NumberFormats.h"
+#include "platform/TextFormat.h"
+#include "text/Localization.h"
+#include "ui/AccessibleControls.h"
+#include "ui/BitButton.h"
+#include "ui/KeyPreview.h"
+#include "ui/WidgetLook.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

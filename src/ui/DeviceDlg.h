@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UpDown.h"
+#include "ui/UpDown.h"
 
 #include <QDialog>
 #include <QPoint>

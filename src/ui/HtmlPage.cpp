@@ -1,10 +1,10 @@
-#include "HtmlPage.h"
+#include "ui/HtmlPage.h"
 
-#include "AccessibleControls.h"
-#include "BitButton.h"
-#include "HtmlViewer.h"
-#include "Localization.h"
-#include "WidgetLook.h"
+#include "text/Localization.h"
+#include "ui/AccessibleControls.h"
+#include "ui/BitButton.h"
+#include "ui/WidgetLook.h"
+#include "viewer/HtmlViewer.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PictureCache.h"
+#include "ui/PictureCache.h"
 
 #include <QPoint>
 #include <QString>

@@ -1,13 +1,13 @@
-#include "LabPage.h"
+#include "ui/LabPage.h"
 
-#include "AccessibleControls.h"
-#include "DeviceControls.h"
-#include "ExperimentChapter.h"
-#include "Localization.h"
-#include "SchemaDevice.h"
-#include "SchemaImage.h"
-#include "TextFormat.h"
-#include "VariantButton.h"
+#include "labwork/ExperimentChapter.h"
+#include "labwork/SchemaDevice.h"
+#include "platform/TextFormat.h"
+#include "text/Localization.h"
+#include "ui/AccessibleControls.h"
+#include "ui/DeviceControls.h"
+#include "ui/SchemaImage.h"
+#include "ui/VariantButton.h"
 
 #include <QAccessible>
 

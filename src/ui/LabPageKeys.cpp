@@ -1,11 +1,11 @@
 // The laboratory page from the keyboard: the Tab key reaches the variant buttons, then the
 // devices a student can set and the hint areas in the schema's order, then the two action
 // buttons; focus on a device shows what the pointer over it shows.
-#include "LabPage.h"
+#include "ui/LabPage.h"
 
-#include "BitButton.h"
-#include "DeviceControls.h"
-#include "VariantButton.h"
+#include "ui/BitButton.h"
+#include "ui/DeviceControls.h"
+#include "ui/VariantButton.h"
 
 void TLabPage::connectDeviceKeys(QWidget *control, bool settable)
 {

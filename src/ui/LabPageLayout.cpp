@@ -1,12 +1,12 @@
 // The laboratory page's fixed controls, laid out for the main window's client area of 793 × 601.
-#include "LabPage.h"
+#include "ui/LabPage.h"
 
-#include "Anchors.h"
-#include "BitButton.h"
-#include "DescriptionStrip.h"
-#include "Localization.h"
-#include "SchemaImage.h"
-#include "WidgetLook.h"
+#include "text/Localization.h"
+#include "ui/Anchors.h"
+#include "ui/BitButton.h"
+#include "ui/DescriptionStrip.h"
+#include "ui/SchemaImage.h"
+#include "ui/WidgetLook.h"
 
 #include <QApplication>
 #include <QLabel>

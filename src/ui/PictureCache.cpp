@@ -1,6 +1,6 @@
-#include "PictureCache.h"
+#include "ui/PictureCache.h"
 
-#include "LabFolder.h"
+#include "platform/LabFolder.h"
 
 #include <QFileInfo>
 

@@ -1,11 +1,11 @@
-#include "ResultsDlg.h"
-#include "QuizScore.h"
+#include "ui/ResultsDlg.h"
+#include "labwork/QuizScore.h"
 
-#include "BitButton.h"
-#include "Localization.h"
-#include "NumberFormats.h"
-#include "TextFormat.h"
-#include "WidgetLook.h"
+#include "platform/NumberFormats.h"
+#include "platform/TextFormat.h"
+#include "text/Localization.h"
+#include "ui/BitButton.h"
+#include "ui/WidgetLook.h"
 
 #include <QFrame>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "SchemaImage.h"
+#include "ui/SchemaImage.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SchemaPicture.h"
+#include "pictures/SchemaPicture.h"
 
 #include <QImage>
 #include <QWidget>

@@ -1,7 +1,7 @@
-#include "StudentNameDialog.h"
+#include "ui/StudentNameDialog.h"
 
-#include "Localization.h"
-#include "WidgetLook.h"
+#include "text/Localization.h"
+#include "ui/WidgetLook.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BitButton.h"
+#include "ui/BitButton.h"
 
 // A variant button of the laboratory page: carries the section name of its variant.
 class TVariantButton final : public TBitButton

@@ -1,6 +1,6 @@
-#include "WidgetLook.h"
+#include "ui/WidgetLook.h"
 
-#include "FontFamily.h"
+#include "pictures/FontFamily.h"
 
 #include <QApplication>
 #include <QFontMetrics>

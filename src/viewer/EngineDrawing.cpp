@@ -1,4 +1,4 @@
-#include "EngineDrawing.h"
+#include "viewer/EngineDrawing.h"
 
 #include <QDir>
 #include <QFileInfo>

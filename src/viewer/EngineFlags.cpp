@@ -1,4 +1,4 @@
-#include "EngineFlags.h"
+#include "viewer/EngineFlags.h"
 
 #include <QList>
 

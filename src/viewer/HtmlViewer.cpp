@@ -1,12 +1,12 @@
-#include "HtmlViewer.h"
+#include "viewer/HtmlViewer.h"
 
-#include "DocumentAccessibility.h"
-#include "EngineFlags.h"
-#include "Localization.h"
-#include "Process.h"
-#include "TextFormat.h"
-#include "ViewerEngineLoader.h"
-#include "ViewerLog.h"
+#include "platform/Process.h"
+#include "platform/TextFormat.h"
+#include "text/Localization.h"
+#include "viewer/DocumentAccessibility.h"
+#include "viewer/EngineFlags.h"
+#include "viewer/ViewerEngineLoader.h"
+#include "viewer/ViewerLog.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "LabScheme.h"
+#include "viewer/LabScheme.h"
 
 #include <QUrlQuery>
 

@@ -1,7 +1,7 @@
-#include "ViewerEngineLoader.h"
+#include "viewer/ViewerEngineLoader.h"
 
-#include "EngineDrawing.h"
-#include "ViewerLog.h"
+#include "viewer/EngineDrawing.h"
+#include "viewer/ViewerLog.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ViewerEngine.h"
+#include "viewer/ViewerEngine.h"
 
 #include <QString>
 #include <QStringList>

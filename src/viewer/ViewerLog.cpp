@@ -1,3 +1,3 @@
-#include "ViewerLog.h"
+#include "viewer/ViewerLog.h"
 
 Q_LOGGING_CATEGORY(lcViewer, "kelvo.ui.viewer", QtWarningMsg)

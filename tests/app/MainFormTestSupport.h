@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Globals.h"
-#include "HtmlViewer.h"
-#include "MainForm.h"
-#include "MyBitBtn.h"
+#include "app/Globals.h"
+#include "app/MainForm.h"
+#include "app/MyBitBtn.h"
+#include "viewer/HtmlViewer.h"
 
 #include <QSignalSpy>
 #include <QStackedWidget>

@@ -5,15 +5,15 @@
 
 #include "../ui/ViewerTestSupport.h"
 #include "../ui/WebEngineTestMain.h"
-#include "BitButton.h"
-#include "Globals.h"
-#include "HtmlPage.h"
-#include "LabPage.h"
-#include "LabWork.h"
-#include "MainForm.h"
-#include "ResultsDlg.h"
-#include "TaskChapter.h"
-#include "TestSupport.h"
+#include "app/Globals.h"
+#include "app/MainForm.h"
+#include "common/TestSupport.h"
+#include "labwork/LabWork.h"
+#include "labwork/TaskChapter.h"
+#include "ui/BitButton.h"
+#include "ui/HtmlPage.h"
+#include "ui/LabPage.h"
+#include "ui/ResultsDlg.h"
 
 #include <QImage>
 #include <QLabel>

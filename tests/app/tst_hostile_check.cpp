@@ -4,7 +4,7 @@
 // working folder, under the player's memory limit: it ends with a report (or the start-up
 // message), says what is wrong in a bounded number of findings, and leaves nothing behind.
 
-#include "TestSupport.h"
+#include "common/TestSupport.h"
 #include "tst_hostile_fixture.h"
 
 #include <QFileInfo>

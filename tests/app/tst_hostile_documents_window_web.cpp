@@ -4,17 +4,17 @@
 
 #include "../ui/ViewerTestSupport.h"
 #include "../ui/WebEngineTestMain.h"
-#include "Globals.h"
-#include "HtmlPage.h"
-#include "HtmlViewer.h"
-#include "LabWork.h"
-#include "Localization.h"
-#include "MainForm.h"
+#include "app/Globals.h"
+#include "app/MainForm.h"
+#include "app/MyBitBtn.h"
+#include "common/TestSupport.h"
+#include "labwork/LabWork.h"
+#include "labwork/TaskChapter.h"
 #include "MainFormTestSupport.h"
-#include "MyBitBtn.h"
-#include "TaskChapter.h"
-#include "TestSupport.h"
-#include "TextFormat.h"
+#include "platform/TextFormat.h"
+#include "text/Localization.h"
+#include "ui/HtmlPage.h"
+#include "viewer/HtmlViewer.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -3,7 +3,7 @@
 // What the suites of hostile packages share: ZIP archives assembled byte by byte, so that they
 // can say what no archiver writes, and a sandbox of folders for one run of the program.
 
-#include "TestSupport.h"
+#include "common/TestSupport.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -6,13 +6,13 @@
 // Chapters that read their files only when opened (documents, question files, schema pictures)
 // are opened through the loader, in this process, the same way.
 
-#include "ExperimentChapter.h"
-#include "Localization.h"
-#include "RuntimeErrors.h"
-#include "SchemaPicture.h"
-#include "StartupLoader.h"
-#include "TestSupport.h"
-#include "TextFormat.h"
+#include "app/StartupLoader.h"
+#include "common/TestSupport.h"
+#include "labwork/ExperimentChapter.h"
+#include "pictures/SchemaPicture.h"
+#include "platform/RuntimeErrors.h"
+#include "platform/TextFormat.h"
+#include "text/Localization.h"
 #include "tst_hostile_fixture.h"
 
 #include <QFileInfo>

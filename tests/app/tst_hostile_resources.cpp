@@ -4,14 +4,14 @@
 // Each ends with the start-up message or loads what it can, within a bounded memory, and leaves
 // nothing behind.
 
-#include "IniFile.h"
-#include "LabWork.h"
-#include "Localization.h"
-#include "RunFolder.h"
-#include "RuntimeErrors.h"
-#include "StartupLoader.h"
-#include "TestSupport.h"
-#include "TextFormat.h"
+#include "app/StartupLoader.h"
+#include "common/TestSupport.h"
+#include "labwork/LabWork.h"
+#include "platform/IniFile.h"
+#include "platform/RunFolder.h"
+#include "platform/RuntimeErrors.h"
+#include "platform/TextFormat.h"
+#include "text/Localization.h"
 #include "tst_hostile_fixture.h"
 
 #include <QFileInfo>

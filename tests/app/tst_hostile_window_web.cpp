@@ -5,9 +5,9 @@
 // sandbox stays and nothing is said. The engine's start-up parameters are not printed unless a
 // logging rule asks for them.
 
-#include "Localization.h"
-#include "Process.h"
-#include "TestSupport.h"
+#include "common/TestSupport.h"
+#include "platform/Process.h"
+#include "text/Localization.h"
 #include "tst_hostile_fixture.h"
 
 #include <QFile>

@@ -5,14 +5,14 @@
 
 #include "../ui/ViewerTestSupport.h"
 #include "../ui/WebEngineTestMain.h"
-#include "ClickPanel.h"
-#include "Globals.h"
-#include "HtmlPage.h"
-#include "HtmlViewer.h"
-#include "MainForm.h"
+#include "app/ClickPanel.h"
+#include "app/Globals.h"
+#include "app/MainForm.h"
+#include "app/MyBitBtn.h"
+#include "common/TestSupport.h"
 #include "MainFormTestSupport.h"
-#include "MyBitBtn.h"
-#include "TestSupport.h"
+#include "ui/HtmlPage.h"
+#include "viewer/HtmlViewer.h"
 
 #include <QAccessible>
 #include <QScopeGuard>

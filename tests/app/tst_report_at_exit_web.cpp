@@ -3,7 +3,7 @@
 // last report cannot be written has nobody to answer a message: it says so on standard error and
 // ends, its run folder removed.
 
-#include "TestSupport.h"
+#include "common/TestSupport.h"
 #include "tst_hostile_fixture.h"
 
 #include <QDir>

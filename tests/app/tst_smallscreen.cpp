@@ -2,13 +2,13 @@
 // offscreen platform's screen set by a configuration file): the bench keeps its layout and scrolls
 // instead of being cut.
 
-#include "BitButton.h"
-#include "Globals.h"
-#include "LabPage.h"
-#include "LabWork.h"
-#include "MainForm.h"
-#include "SchemaImage.h"
-#include "TestSupport.h"
+#include "app/Globals.h"
+#include "app/MainForm.h"
+#include "common/TestSupport.h"
+#include "labwork/LabWork.h"
+#include "ui/BitButton.h"
+#include "ui/LabPage.h"
+#include "ui/SchemaImage.h"
 
 #include <QApplication>
 #include <QImage>

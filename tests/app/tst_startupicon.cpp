@@ -1,4 +1,4 @@
-#include "StartupIcon.h"
+#include "app/StartupIcon.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -2,10 +2,10 @@
 // and every message it shows, are those of loading the package in one go; the worker leaves the
 // current directory alone, and a run that ends before it takes the package leaves nothing behind.
 
-#include "LabWork.h"
-#include "StartupLoader.h"
-#include "StartupUnpacking.h"
-#include "TestSupport.h"
+#include "app/StartupLoader.h"
+#include "app/StartupUnpacking.h"
+#include "common/TestSupport.h"
+#include "labwork/LabWork.h"
 
 #include <QFile>
 #include <QFileInfo>

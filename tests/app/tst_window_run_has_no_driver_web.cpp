@@ -5,7 +5,7 @@
 // run the same way, is the control: it traces, drives itself to the end, and its report passes
 // every chapter, the quiz without a single check. A report forged that way needs that build.
 
-#include "TestSupport.h"
+#include "common/TestSupport.h"
 #include "tst_hostile_fixture.h"
 
 #include <QFile>

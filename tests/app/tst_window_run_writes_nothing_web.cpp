@@ -3,7 +3,7 @@
 // compiled shaders are kept in the home folder's cache. A session without a runtime folder (as
 // under cron or ssh) is no different: the toolkit's runtime files go into the run folder too.
 
-#include "TestSupport.h"
+#include "common/TestSupport.h"
 #include "tst_hostile_fixture.h"
 
 #include <QProcess>

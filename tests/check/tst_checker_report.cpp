@@ -1,5 +1,5 @@
-#include "CheckReport.h"
-#include "NearestName.h"
+#include "check/CheckReport.h"
+#include "check/NearestName.h"
 
 #include <QJsonArray>
 #include <QTest>

@@ -2,10 +2,10 @@
 // presses the button, and the checker lists them to check the answer lines. The same pages go to
 // both, so that the two lists cannot drift apart.
 
-#include "FormControls.h"
-#include "HtmlScan.h"
-#include "HtmlViewer.h"
-#include "TestSupport.h"
+#include "common/TestSupport.h"
+#include "labwork/FormControls.h"
+#include "labwork/HtmlScan.h"
+#include "viewer/HtmlViewer.h"
 
 #include "../ui/ViewerTestSupport.h"
 #include "../ui/WebEngineTestMain.h"

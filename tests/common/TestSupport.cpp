@@ -1,7 +1,7 @@
-#include "TestSupport.h"
+#include "common/TestSupport.h"
 
-#include "CodePages.h"
-#include "RuntimeErrors.h"
+#include "platform/CodePages.h"
+#include "platform/RuntimeErrors.h"
 
 #include <QFile>
 

@@ -1,11 +1,11 @@
-#include "DeviceList.h"
-#include "IniFile.h"
-#include "Localization.h"
-#include "NumberFormats.h"
-#include "Random.h"
-#include "RuntimeErrors.h"
-#include "TestSupport.h"
-#include "VariantList.h"
+#include "common/TestSupport.h"
+#include "labwork/DeviceList.h"
+#include "labwork/VariantList.h"
+#include "platform/IniFile.h"
+#include "platform/NumberFormats.h"
+#include "platform/Random.h"
+#include "platform/RuntimeErrors.h"
+#include "text/Localization.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>

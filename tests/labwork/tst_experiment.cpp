@@ -1,10 +1,10 @@
-#include "ExperimentChapter.h"
-#include "IniFile.h"
-#include "Localization.h"
-#include "ModelMessages.h"
-#include "NumberFormats.h"
-#include "Random.h"
-#include "TestSupport.h"
+#include "common/TestSupport.h"
+#include "labwork/ExperimentChapter.h"
+#include "labwork/ModelMessages.h"
+#include "platform/IniFile.h"
+#include "platform/NumberFormats.h"
+#include "platform/Random.h"
+#include "text/Localization.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>

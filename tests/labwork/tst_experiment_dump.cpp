@@ -1,9 +1,9 @@
-#include "LabWork.h"
-#include "LabWorkJson.h"
-#include "ModelMessages.h"
-#include "NumberFormats.h"
-#include "Random.h"
-#include "TestSupport.h"
+#include "common/TestSupport.h"
+#include "labwork/LabWork.h"
+#include "labwork/LabWorkJson.h"
+#include "labwork/ModelMessages.h"
+#include "platform/NumberFormats.h"
+#include "platform/Random.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

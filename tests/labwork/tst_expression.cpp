@@ -1,5 +1,5 @@
-#include "TestSupport.h"
-#include "ValueExpression.h"
+#include "common/TestSupport.h"
+#include "labwork/ValueExpression.h"
 
 #include <QTest>
 

@@ -1,11 +1,11 @@
-#include "CodePages.h"
-#include "ExperimentChapter.h"
-#include "InfoChapter.h"
-#include "IniFile.h"
-#include "LabWork.h"
-#include "RuntimeErrors.h"
-#include "SchemaFiles.h"
-#include "TestSupport.h"
+#include "common/TestSupport.h"
+#include "labwork/ExperimentChapter.h"
+#include "labwork/InfoChapter.h"
+#include "labwork/LabWork.h"
+#include "labwork/SchemaFiles.h"
+#include "platform/CodePages.h"
+#include "platform/IniFile.h"
+#include "platform/RuntimeErrors.h"
 
 #include <QTemporaryDir>
 #include <QTest>

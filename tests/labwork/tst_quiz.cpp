@@ -1,12 +1,12 @@
-#include "CodePages.h"
-#include "IniFile.h"
-#include "LabFolder.h"
-#include "Localization.h"
-#include "QuestionFiles.h"
-#include "Random.h"
-#include "RuntimeErrors.h"
-#include "TaskChapter.h"
-#include "TestSupport.h"
+#include "common/TestSupport.h"
+#include "labwork/QuestionFiles.h"
+#include "labwork/TaskChapter.h"
+#include "platform/CodePages.h"
+#include "platform/IniFile.h"
+#include "platform/LabFolder.h"
+#include "platform/Random.h"
+#include "platform/RuntimeErrors.h"
+#include "text/Localization.h"
 
 #include <QTemporaryDir>
 #include <QTest>

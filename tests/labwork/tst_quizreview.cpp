@@ -2,11 +2,11 @@
 // student's answers put into its controls, read-only, and its mark; the question's own form tags
 // left out, so that the page's return button stays in the page's own form.
 
-#include "CodePages.h"
-#include "IniFile.h"
-#include "QuizReview.h"
-#include "TaskChapter.h"
-#include "TestSupport.h"
+#include "common/TestSupport.h"
+#include "labwork/QuizReview.h"
+#include "labwork/TaskChapter.h"
+#include "platform/CodePages.h"
+#include "platform/IniFile.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>

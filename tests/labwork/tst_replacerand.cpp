@@ -1,6 +1,6 @@
-#include "Random.h"
-#include "ReplaceRand.h"
-#include "TestSupport.h"
+#include "common/TestSupport.h"
+#include "labwork/ReplaceRand.h"
+#include "platform/Random.h"
 
 #include <QTest>
 

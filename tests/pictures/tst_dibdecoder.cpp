@@ -1,9 +1,9 @@
 // Device-independent bitmaps as metafiles embed them: every depth, compression and header kind
 // the player reads, decoded pixel by pixel.
 
-#include "DibDecoder.h"
 #include "MetafileWriter.h"
-#include "PictureErrors.h"
+#include "pictures/DibDecoder.h"
+#include "pictures/PictureErrors.h"
 
 #include <QTest>
 

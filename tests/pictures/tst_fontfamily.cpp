@@ -1,7 +1,7 @@
 // The installed family that draws a Windows face name: the one Qt would have fallen back to, found
 // without its fallback list.
 
-#include "FontFamily.h"
+#include "pictures/FontFamily.h"
 
 #include <QFont>
 #include <QFontDatabase>

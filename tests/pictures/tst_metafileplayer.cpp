@@ -1,10 +1,10 @@
 // The metafile player, fed with files built here record by record: what it draws where, how it
 // decodes text, and how it answers files that lie.
 
-#include "MetafileText.h"
 #include "MetafileWriter.h"
-#include "PictureErrors.h"
-#include "SchemaPicture.h"
+#include "pictures/MetafileText.h"
+#include "pictures/PictureErrors.h"
+#include "pictures/SchemaPicture.h"
 
 #include <QElapsedTimer>
 #include <QTest>

@@ -1,9 +1,9 @@
 // The picture loader: formats by extension, sizes, errors, and the transparency of bitmaps.
 
+#include "common/TestSupport.h"
 #include "MetafileWriter.h"
-#include "PictureErrors.h"
-#include "SchemaPicture.h"
-#include "TestSupport.h"
+#include "pictures/PictureErrors.h"
+#include "pictures/SchemaPicture.h"
 
 #include <QBuffer>
 #include <QPainter>

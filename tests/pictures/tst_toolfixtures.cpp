@@ -1,8 +1,8 @@
 // Pictures made by drawing programs and office suites: each opens at its stated size, and a
 // metafile looks like the same drawing exported as PNG by the program that made it.
 
-#include "SchemaPicture.h"
-#include "TestSupport.h"
+#include "common/TestSupport.h"
+#include "pictures/SchemaPicture.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "PackageExtractor.h"
-#include "RunFolder.h"
-#include "TestSupport.h"
+#include "common/TestSupport.h"
+#include "platform/PackageExtractor.h"
+#include "platform/RunFolder.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>

@@ -1,6 +1,6 @@
-#include "IniFile.h"
-#include "RuntimeErrors.h"
-#include "TestSupport.h"
+#include "common/TestSupport.h"
+#include "platform/IniFile.h"
+#include "platform/RuntimeErrors.h"
 
 #include <QFile>
 #include <QTemporaryDir>

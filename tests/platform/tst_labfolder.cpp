@@ -1,6 +1,6 @@
-#include "LabFolder.h"
-#include "RuntimeErrors.h"
-#include "TestSupport.h"
+#include "common/TestSupport.h"
+#include "platform/LabFolder.h"
+#include "platform/RuntimeErrors.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
-#include "FolderHandle.h"
-#include "LocalFileNames.h"
+#include "platform/FolderHandle.h"
+#include "platform/LocalFileNames.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "NameKey.h"
+#include "platform/NameKey.h"
 
 #include <QHash>
 #include <QTest>

@@ -1,7 +1,7 @@
-#include "NumberFormats.h"
-#include "RuntimeErrors.h"
-#include "TestSupport.h"
-#include "TextFormat.h"
+#include "common/TestSupport.h"
+#include "platform/NumberFormats.h"
+#include "platform/RuntimeErrors.h"
+#include "platform/TextFormat.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "RunFolder.h"
-#include "TestSupport.h"
+#include "common/TestSupport.h"
+#include "platform/RunFolder.h"
 
 #include <QDirIterator>
 #include <QFile>

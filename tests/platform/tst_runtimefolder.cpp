@@ -1,9 +1,9 @@
 // Where a run makes its run folder: in the user's runtime folder when it is private and has room
 // to spare for the package, otherwise in the temporary folder.
 
-#include "RunFolder.h"
-#include "RuntimeFolder.h"
-#include "TestSupport.h"
+#include "common/TestSupport.h"
+#include "platform/RunFolder.h"
+#include "platform/RuntimeFolder.h"
 
 #include <QFile>
 #include <QTemporaryDir>

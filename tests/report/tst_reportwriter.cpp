@@ -1,8 +1,8 @@
-#include "LabWork.h"
-#include "ReportFolder.h"
-#include "ReportWriter.h"
-#include "RunRecord.h"
-#include "TestSupport.h"
+#include "common/TestSupport.h"
+#include "labwork/LabWork.h"
+#include "report/ReportFolder.h"
+#include "report/ReportWriter.h"
+#include "report/RunRecord.h"
 
 #include <QDir>
 #include <QFile>

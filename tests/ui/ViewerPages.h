@@ -1,8 +1,8 @@
 #pragma once
 
-#include "BrowserStandIn.h"
-#include "HtmlPage.h"
-#include "HtmlViewer.h"
+#include "common/BrowserStandIn.h"
+#include "ui/HtmlPage.h"
+#include "viewer/HtmlViewer.h"
 #include "ViewerTestSupport.h"
 
 #include <QDesktopServices>

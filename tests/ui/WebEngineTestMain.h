@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HtmlViewer.h"
+#include "viewer/HtmlViewer.h"
 
 #include <QApplication>
 #include <QTest>

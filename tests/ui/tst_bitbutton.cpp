@@ -1,5 +1,5 @@
-#include "BitButton.h"
-#include "WidgetLook.h"
+#include "ui/BitButton.h"
+#include "ui/WidgetLook.h"
 
 #include <QApplication>
 #include <QFrame>

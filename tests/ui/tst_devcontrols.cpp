@@ -1,5 +1,5 @@
-#include "DeviceControls.h"
-#include "FontFamily.h"
+#include "pictures/FontFamily.h"
+#include "ui/DeviceControls.h"
 
 #include <QApplication>
 #include <QDir>

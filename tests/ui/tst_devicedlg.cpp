@@ -1,10 +1,10 @@
-#include "AccessibleTold.h"
-#include "BitButton.h"
-#include "DeviceDlg.h"
-#include "IniFile.h"
-#include "Localization.h"
-#include "SchemaDevice.h"
-#include "TestSupport.h"
+#include "common/AccessibleTold.h"
+#include "common/TestSupport.h"
+#include "labwork/SchemaDevice.h"
+#include "platform/IniFile.h"
+#include "text/Localization.h"
+#include "ui/BitButton.h"
+#include "ui/DeviceDlg.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "DocumentAccessibility.h"
+#include "viewer/DocumentAccessibility.h"
 
 #include <QTest>
 

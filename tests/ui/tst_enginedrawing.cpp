@@ -1,6 +1,6 @@
 // The choice of how the web engine draws: in software only where OpenGL is itself a software
 // rasteriser, never on a graphics processor, and never against the user's own choice.
-#include "EngineDrawing.h"
+#include "viewer/EngineDrawing.h"
 
 #include <QTest>
 

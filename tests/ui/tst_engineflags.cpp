@@ -1,6 +1,6 @@
 // The web engine's flags: V8's collector opened to the viewer, added to the user's own flags, the user's V8 options
 // left as they are, and the environment given back for the programs Kelvo starts.
-#include "EngineFlags.h"
+#include "viewer/EngineFlags.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // The web engine starts with Kelvo's flags (V8's collector opened to the viewer), as its own log of the switches it
 // starts with shows, and the environment is given back once it has started.
-#include "EngineFlags.h"
-#include "HtmlViewer.h"
+#include "viewer/EngineFlags.h"
+#include "viewer/HtmlViewer.h"
 #include "ViewerTestSupport.h"
 #include "WebEngineTestMain.h"
 

@@ -1,10 +1,10 @@
 // The form bridge in the real engine, against what a question file can hold: controls whose names
 // hide the form's own properties, and keys that would submit a form the student has not finished.
 
-#include "HtmlViewer.h"
-#include "Localization.h"
-#include "TestSupport.h"
-#include "TextFormat.h"
+#include "common/TestSupport.h"
+#include "platform/TextFormat.h"
+#include "text/Localization.h"
+#include "viewer/HtmlViewer.h"
 #include "ViewerTestSupport.h"
 #include "WebEngineTestMain.h"
 

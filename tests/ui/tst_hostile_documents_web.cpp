@@ -3,10 +3,10 @@
 // that refresh themselves, deep nesting, and a picture that declares billions of pixels.
 
 #include "../app/tst_hostile_fixture.h"
-#include "HtmlPage.h"
-#include "HtmlViewer.h"
-#include "Localization.h"
-#include "TestSupport.h"
+#include "common/TestSupport.h"
+#include "text/Localization.h"
+#include "ui/HtmlPage.h"
+#include "viewer/HtmlViewer.h"
 #include "ViewerPages.h"
 #include "ViewerTestSupport.h"
 #include "WebEngineTestMain.h"

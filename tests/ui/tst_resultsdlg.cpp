@@ -1,7 +1,7 @@
-#include "AccessibleTold.h"
-#include "BitButton.h"
-#include "ResultsDlg.h"
-#include "TestSupport.h"
+#include "common/AccessibleTold.h"
+#include "common/TestSupport.h"
+#include "ui/BitButton.h"
+#include "ui/ResultsDlg.h"
 
 #include <QAccessible>
 #include <QApplication>

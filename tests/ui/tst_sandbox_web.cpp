@@ -2,11 +2,11 @@
 // stranger. Its scripts never run, it reads nothing outside the lab folder, it sends nothing to
 // the network, and its forms cannot take the viewer elsewhere.
 
-#include "BrowserStandIn.h"
-#include "HtmlViewer.h"
-#include "LabScheme.h"
-#include "LabSchemeHandler.h"
-#include "TestSupport.h"
+#include "common/BrowserStandIn.h"
+#include "common/TestSupport.h"
+#include "engine/LabSchemeHandler.h"
+#include "viewer/HtmlViewer.h"
+#include "viewer/LabScheme.h"
 #include "ViewerTestSupport.h"
 #include "WebEngineTestMain.h"
 

@@ -1,12 +1,12 @@
 // The viewer's web engine comes from a library loaded when the first document is shown: a library
 // that is missing or does not load is refused with its reason, and the viewer then says in the
 // document's place that it cannot show documents, without a crash.
-#include "EngineFlags.h"
-#include "HtmlViewer.h"
-#include "Localization.h"
-#include "TestSupport.h"
-#include "TextFormat.h"
-#include "ViewerEngineLoader.h"
+#include "common/TestSupport.h"
+#include "platform/TextFormat.h"
+#include "text/Localization.h"
+#include "viewer/EngineFlags.h"
+#include "viewer/HtmlViewer.h"
+#include "viewer/ViewerEngineLoader.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 // The entry points by which the program finds the engine side of its viewer.
-#include "ViewerEngine.h"
-#include "WebViewerEngine.h"
+#include "engine/WebViewerEngine.h"
+#include "viewer/ViewerEngine.h"
 
 #include <QQuickWindow>
 
