@@ -15,6 +15,8 @@
 #include <ctime>
 #include <vector>
 
+using namespace kelvo;
+
 namespace kelvo {
 
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 
-class TMainForm;
-
 namespace kelvo {
+
+class TMainForm;
 
 // The benchmarks' view into the running program, installed on the main window by the benchmarks'
 // build of it (kelvo_bench_app, bench_app.cpp) and never by the program a student runs; inert

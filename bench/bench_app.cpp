@@ -5,6 +5,8 @@
 #include "app/CommandLine.h"
 #include "BenchTrace.h"
 
+using namespace kelvo;
+
 int main(int argc, char *argv[])
 {
     return kelvo::runKelvo(argc, argv, kelvo::installBenchTrace);

@@ -27,6 +27,8 @@
 #include <map>
 #include <vector>
 
+using namespace kelvo;
+
 namespace {
 
 constexpr int TextFiles = 16'000;

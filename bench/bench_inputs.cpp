@@ -24,6 +24,8 @@
 
 #include <cstdio>
 
+using namespace kelvo;
+
 namespace {
 
 constexpr int BigChapters = 38;

@@ -22,6 +22,8 @@
 #include <functional>
 #include <vector>
 
+using namespace kelvo;
+
 namespace {
 
 constexpr QSize PictureSize(4000, 3000);

@@ -21,6 +21,8 @@
 #include <ctime>
 #include <functional>
 
+using namespace kelvo;
+
 namespace {
 
 constexpr int VariantFiles = 20;

@@ -13,6 +13,8 @@
 
 #include <cstdio>
 
+using namespace kelvo;
+
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);

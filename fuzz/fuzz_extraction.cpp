@@ -19,6 +19,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+using namespace kelvo;
+
 namespace {
 
 QString packagePath;

@@ -21,6 +21,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+using namespace kelvo;
+
 namespace {
 
 QString descriptorPath;

@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 
+using namespace kelvo;
+
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");

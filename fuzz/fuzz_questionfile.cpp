@@ -19,6 +19,8 @@
 #include <cstdlib>
 #include <memory>
 
+using namespace kelvo;
+
 namespace {
 
 std::unique_ptr<TIniFile> oneQuestion;

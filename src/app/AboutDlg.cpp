@@ -24,7 +24,7 @@
 
 #include <zlib.h>
 
-using namespace kelvo;
+namespace kelvo {
 
 namespace {
 
@@ -226,3 +226,5 @@ bool TAboutDlg::eventFilter(QObject *watched, QEvent *event)
     }
     return QDialog::eventFilter(watched, event);
 }
+
+} // namespace kelvo

@@ -8,6 +8,8 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 
+namespace kelvo {
+
 // Who wrote the lab work, and what the program is: three pages, the first filled from the lab
 // work's header each time the dialog opens.
 class TAboutDlg final : public QDialog
@@ -46,3 +48,5 @@ private:
     void nameForScreenReaders();
     void Button1Click();
 };
+
+} // namespace kelvo

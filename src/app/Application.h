@@ -7,9 +7,9 @@
 
 #include <functional>
 
-class TMainForm;
-
 namespace kelvo {
+
+class TMainForm;
 
 // Given the main window once it is made, before it is shown. The program a student runs passes
 // none; the benchmarks' own build of it (bench/) installs its trace here.

@@ -2,10 +2,11 @@
 
 #include <QString>
 
+namespace kelvo {
+
 class TLabWork;
 
 // How the menu tells a chapter's state: by glyph, tooltip, message and to a screen reader alike.
-namespace kelvo {
 
 enum class ChapterAccess { Open, Passed, Locked };
 

@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+namespace kelvo {
+
 TClickPanel::TClickPanel(QWidget *parent)
     : QLabel(parent)
 {
@@ -38,3 +40,5 @@ void TClickPanel::paintEvent(QPaintEvent *event)
     const int inset = frameWidth() + 2;
     kelvo::drawFocusFrame(painter, rect().adjusted(inset, inset, -inset, -inset), *this);
 }
+
+} // namespace kelvo

@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+namespace kelvo {
+
 // A panel with a centred caption that reports a click, or Enter or Space while it has the
 // keyboard, which a dotted frame inside its border shows.
 class TClickPanel final : public QLabel
@@ -19,3 +21,5 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 };
+
+} // namespace kelvo

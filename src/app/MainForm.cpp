@@ -28,7 +28,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-using namespace kelvo;
+namespace kelvo {
 
 TMainForm *MainForm = nullptr;
 
@@ -293,3 +293,5 @@ void TMainForm::guarded(const std::function<void()> &handler)
         ShowErrorReport(QString::fromUtf8(error.what()));
     }
 }
+
+} // namespace kelvo

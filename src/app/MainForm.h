@@ -14,6 +14,9 @@ class QFrame;
 class QLabel;
 class QScrollArea;
 class QStackedWidget;
+
+namespace kelvo {
+
 class TAboutDlg;
 class TClickPanel;
 class THtmlPage;
@@ -139,3 +142,5 @@ private:
     bool m_reviewShown = false;
     bool m_submissionInHand = false; // a form submission is being handled
 };
+
+} // namespace kelvo

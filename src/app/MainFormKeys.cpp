@@ -9,6 +9,8 @@
 #include <QShortcut>
 #include <QStackedWidget>
 
+namespace kelvo {
+
 void TMainForm::setUpKeyboard()
 {
     // The views that only hold a page scroll to the control that takes the focus; as tab stops
@@ -47,3 +49,5 @@ void TMainForm::focusChapterButton()
     else if (!MenuButtons.empty())
         MenuButtons.front()->setFocus(Qt::OtherFocusReason);
 }
+
+} // namespace kelvo

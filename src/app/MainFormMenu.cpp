@@ -24,6 +24,8 @@
 
 #include <algorithm>
 
+namespace kelvo {
+
 namespace {
 
 constexpr int BoxWidth = 633;
@@ -267,3 +269,5 @@ void TMainForm::ViewFormSubmit(
     }
     ShowMenu();
 }
+
+} // namespace kelvo

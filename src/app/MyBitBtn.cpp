@@ -4,6 +4,8 @@
 
 #include <QFontMetrics>
 
+namespace kelvo {
+
 TMyBitBtn::TMyBitBtn(QWidget *parent)
     : TBitButton(QString(), Layout::GlyphLeft, parent)
 {
@@ -35,3 +37,5 @@ void TMyBitBtn::ApplyProperties(const QString &caption, int left, int top, int w
     setText(QString(caption).replace(u'&', QStringLiteral("&&")));
     setGeometry(left, top, width, height);
 }
+
+} // namespace kelvo

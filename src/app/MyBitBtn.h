@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QString>
 
+namespace kelvo {
+
 // A menu button: a glyph 10 pixels from the left edge, the caption 10 pixels after it.
 class TMyBitBtn final : public TBitButton
 {
@@ -26,3 +28,5 @@ public:
 
     int Tag = 0;
 };
+
+} // namespace kelvo

@@ -22,6 +22,8 @@
 #include <QPrinter>
 #include <QStandardPaths>
 
+namespace kelvo {
+
 TRunReporter::TRunReporter(TMainForm &form, const QString &packagePath, std::optional<kelvo::ReportFolder> folder,
     const kelvo::StudentIdentity &student)
     : QObject(&form)
@@ -244,3 +246,5 @@ void TRunReporter::showWriteFailure(const QString &reason)
     m_failureBox->setAttribute(Qt::WA_DeleteOnClose);
     m_failureBox->open();
 }
+
+} // namespace kelvo

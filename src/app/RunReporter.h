@@ -14,8 +14,8 @@
 class QMessageBox;
 
 namespace kelvo {
+
 class ReportWriter;
-}
 
 class TMainForm;
 
@@ -75,3 +75,5 @@ private:
     bool m_finished = false;
     QString m_lastSaveFolder; // the folder of the last save in this run
 };
+
+} // namespace kelvo

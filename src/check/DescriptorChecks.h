@@ -2,9 +2,11 @@
 
 #include <QString>
 
+namespace kelvo {
+
 class TLabWork;
 
-namespace kelvo::check {
+namespace check {
 
 class CheckContext;
 
@@ -12,4 +14,6 @@ class CheckContext;
 // each chapter names, through the checks of its kind.
 void checkDescriptor(CheckContext &context, const TLabWork &labWork, const QString &shown);
 
-} // namespace kelvo::check
+} // namespace check
+
+} // namespace kelvo

@@ -9,7 +9,9 @@
 #include <QHash>
 #include <QSet>
 
-namespace kelvo::check {
+namespace kelvo {
+
+namespace check {
 
 namespace {
 
@@ -182,4 +184,6 @@ bool checkPresent(CheckContext &context, const TIniFile &ini, const QString &sho
     return true;
 }
 
-} // namespace kelvo::check
+} // namespace check
+
+} // namespace kelvo

@@ -10,7 +10,9 @@
 #include <utility>
 #include <vector>
 
-namespace kelvo::check {
+namespace kelvo {
+
+namespace check {
 
 class CheckContext;
 
@@ -59,4 +61,6 @@ bool checkPresent(CheckContext &context, const TIniFile &ini, const QString &sho
 // The line to report a key at: its own, else its section's.
 int keyOrSectionLine(const TIniFile &ini, const QString &section, const QString &key);
 
-} // namespace kelvo::check
+} // namespace check
+
+} // namespace kelvo

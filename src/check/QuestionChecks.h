@@ -2,11 +2,13 @@
 
 #include <QString>
 
+namespace kelvo {
+
 class TIniFile;
 class TLabWork;
 class TTaskChapter;
 
-namespace kelvo::check {
+namespace check {
 
 class CheckContext;
 
@@ -19,4 +21,6 @@ void checkExamination(
 // examination.
 void checkQuizFiles(CheckContext &context, const TLabWork &labWork, const QString &descriptorShown);
 
-} // namespace kelvo::check
+} // namespace check
+
+} // namespace kelvo

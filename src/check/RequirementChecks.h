@@ -2,9 +2,11 @@
 
 #include <QString>
 
+namespace kelvo {
+
 class TLabWork;
 
-namespace kelvo::check {
+namespace check {
 
 class CheckContext;
 
@@ -14,4 +16,6 @@ class CheckContext;
 // and experiments whose linked chapter does not exist.
 void checkRequirements(CheckContext &context, const TLabWork &labWork, const QString &shown);
 
-} // namespace kelvo::check
+} // namespace check
+
+} // namespace kelvo

@@ -2,10 +2,12 @@
 
 #include <QString>
 
+namespace kelvo {
+
 class TIniFile;
 class TExperimentChapter;
 
-namespace kelvo::check {
+namespace check {
 
 class CheckContext;
 
@@ -14,4 +16,6 @@ class CheckContext;
 void checkExperiment(CheckContext &context, const TIniFile &descriptor, const QString &descriptorShown,
     const TExperimentChapter &chapter);
 
-} // namespace kelvo::check
+} // namespace check
+
+} // namespace kelvo

@@ -1,5 +1,7 @@
 #include "engine/FormBridge.h"
 
+namespace kelvo {
+
 TFormBridge::TFormBridge(QObject *parent)
     : QObject(parent)
 {
@@ -29,3 +31,5 @@ void TFormBridge::back()
 {
     Q_EMIT backRequested();
 }
+
+} // namespace kelvo

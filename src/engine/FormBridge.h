@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+namespace kelvo {
+
 // The C++ end of the form bridge: the bridge script, which runs in the application's own script
 // world, calls `submit` over the web channel whenever a form of the page is submitted.
 class TFormBridge final : public QObject
@@ -31,3 +33,5 @@ Q_SIGNALS:
     void failed(const QString &action, const QString &message);
     void backRequested();
 };
+
+} // namespace kelvo

@@ -3,6 +3,8 @@
 #include "viewer/LabScheme.h"
 #include "viewer/ViewerLog.h"
 
+namespace kelvo {
+
 TLabRequestInterceptor::TLabRequestInterceptor(QObject *parent)
     : QWebEngineUrlRequestInterceptor(parent)
 {
@@ -15,3 +17,5 @@ void TLabRequestInterceptor::interceptRequest(QWebEngineUrlRequestInfo &info)
     qCDebug(lcViewer) << "blocked" << info.requestUrl();
     info.block(true);
 }
+
+} // namespace kelvo

@@ -2,6 +2,8 @@
 
 #include <QWebEngineUrlRequestInterceptor>
 
+namespace kelvo {
+
 // Lets through only requests of the lab scheme: a lab document never reaches the network,
 // the file system or any other scheme, whatever it references.
 class TLabRequestInterceptor final : public QWebEngineUrlRequestInterceptor
@@ -14,3 +16,5 @@ public:
 
     void interceptRequest(QWebEngineUrlRequestInfo &info) override;
 };
+
+} // namespace kelvo

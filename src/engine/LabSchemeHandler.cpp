@@ -17,6 +17,8 @@
 
 #include <algorithm>
 
+namespace kelvo {
+
 namespace {
 
 // What the type of a file is told from, besides its name.
@@ -153,3 +155,5 @@ void TLabSchemeHandler::requestStarted(QWebEngineUrlRequestJob *job)
     }
     job->reply(contentTypeOf(*path, file->peek(ContentSniffBytes)), file);
 }
+
+} // namespace kelvo

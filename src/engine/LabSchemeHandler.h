@@ -5,6 +5,8 @@
 #include <QUrl>
 #include <QWebEngineUrlSchemeHandler>
 
+namespace kelvo {
+
 // Answers the requests of the lab scheme: the document held in memory, and files of the lab
 // folder found as the lab work names them (any letter case, "\" or "/"). Nothing outside the
 // folder is ever served; every other request fails. Files are read as the engine takes them,
@@ -37,3 +39,5 @@ private:
     qint64 m_servedBytes = 0;
     QString m_labFolder;
 };
+
+} // namespace kelvo

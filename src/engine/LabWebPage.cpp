@@ -6,6 +6,8 @@
 #include <QDesktopServices>
 #include <QWebEngineNewWindowRequest>
 
+namespace kelvo {
+
 namespace {
 
 bool isWebUrl(const QUrl &url)
@@ -80,3 +82,5 @@ void TLabWebPage::onNewWindowRequested(QWebEngineNewWindowRequest &request)
     else if (isWebUrl(url))
         QDesktopServices::openUrl(url);
 }
+
+} // namespace kelvo

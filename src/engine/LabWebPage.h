@@ -4,6 +4,8 @@
 
 class QWebEngineNewWindowRequest;
 
+namespace kelvo {
+
 // The page of the HTML viewer: it shows documents of the lab scheme only. A click on an http(s)
 // link opens the desktop's browser; every other navigation, and every new window, is refused.
 class TLabWebPage final : public QWebEnginePage
@@ -31,3 +33,5 @@ private:
     QUrl m_currentDocumentUrl;
     bool m_redirectFollowed = false;
 };
+
+} // namespace kelvo

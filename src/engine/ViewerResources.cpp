@@ -3,7 +3,7 @@
 #include <QtGlobal>
 
 // Outside any namespace: the macro declares the resource's initialiser where it is used.
-void initViewerResources()
+static void registerViewerResources()
 {
     static const bool done = [] {
         Q_INIT_RESOURCE(viewer);
@@ -11,3 +11,12 @@ void initViewerResources()
     }();
     Q_UNUSED(done)
 }
+
+namespace kelvo {
+
+void initViewerResources()
+{
+    registerViewerResources();
+}
+
+} // namespace kelvo

@@ -20,6 +20,8 @@
 #include <QWebEngineUrlScheme>
 #include <QWebEngineView>
 
+namespace kelvo {
+
 namespace {
 
 // How long a covered page may take to show its empty document before it is set aside: its
@@ -294,3 +296,5 @@ void TWebViewerEngine::releaseForms()
     m_page->runJavaScript(QStringLiteral("window.kelvoFormsReleased && window.kelvoFormsReleased();"),
         QWebEngineScript::ApplicationWorld);
 }
+
+} // namespace kelvo

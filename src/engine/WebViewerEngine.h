@@ -8,6 +8,9 @@
 
 class QWebChannel;
 class QWebEngineProfile;
+
+namespace kelvo {
+
 class TFormBridge;
 class TLabRequestInterceptor;
 class TLabSchemeHandler;
@@ -54,3 +57,5 @@ private:
     QUrl m_emptyUrl; // the empty document that a covered page shows, until it has loaded
     QTimer m_emptyTimeout;
 };
+
+} // namespace kelvo

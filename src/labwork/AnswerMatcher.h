@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace kelvo {
+
 // The checking rule of a quiz: a submitted name=value line is right when it equals one of the
 // answer lines without regard to letter case. Case folding equates Latin and Cyrillic capitals
 // with their small letters, as the case-insensitive comparison of the user's locale does; empty
@@ -25,3 +27,5 @@ public:
 private:
     QSet<QString> m_accepted;
 };
+
+} // namespace kelvo

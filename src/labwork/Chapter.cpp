@@ -4,6 +4,8 @@
 #include "platform/IniFile.h"
 #include "platform/NumberFormats.h"
 
+namespace kelvo {
+
 TChapter::TChapter(const QString &sectionName, const TIniFile *iniFile)
     : SectionName(sectionName)
     , IniFile(iniFile)
@@ -29,3 +31,5 @@ QByteArray parseRequiredChapters(const QString &value)
     }
     return identifiers;
 }
+
+} // namespace kelvo

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace kelvo {
+
 class TIniFile;
 
 // The abstract chapter: the keys every chapter section has, and the passed flag.
@@ -33,3 +35,5 @@ public:
 // The entries of a "RequiredChapters" value: each text between commas that converts as an
 // integer gives one byte, its value modulo 256; the others are skipped.
 QByteArray parseRequiredChapters(const QString &value);
+
+} // namespace kelvo

@@ -2,6 +2,8 @@
 
 #include "platform/RuntimeErrors.h"
 
+namespace kelvo {
+
 TChapter *TChapterList::Items(int index) const
 {
     if (index < 0 || index >= Count())
@@ -18,3 +20,5 @@ void TChapterList::Clear()
 {
     m_items.clear();
 }
+
+} // namespace kelvo

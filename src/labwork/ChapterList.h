@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+namespace kelvo {
+
 // The ordered, owning list of chapters; a chapter's index is its identity for navigation.
 class TChapterList final
 {
@@ -21,3 +23,5 @@ public:
 private:
     std::vector<std::unique_ptr<TChapter>> m_items;
 };
+
+} // namespace kelvo

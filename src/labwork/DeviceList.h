@@ -3,6 +3,8 @@
 #include "labwork/SchemaDevice.h"
 #include "labwork/SectionList.h"
 
+namespace kelvo {
+
 // The owning list of an experiment's devices, in the order of their sections in the schema file.
 // A device's index is how the page's controls refer to it.
 class TDeviceList final : public TSectionList<TSchemaDevice>
@@ -13,3 +15,5 @@ public:
     // The first device whose section name equals `name`, letter case counting; none if no device has it.
     TSchemaDevice *FindDevice(const QString &name) const { return Find(name); }
 };
+
+} // namespace kelvo

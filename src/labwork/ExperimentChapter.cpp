@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+namespace kelvo {
+
 namespace {
 
 std::unique_ptr<TSchemaDevice> createDevice(const QString &kind, const TIniFile &schema, const QString &section)
@@ -127,3 +129,5 @@ void TExperimentChapter::Recalculate()
         }
     }
 }
+
+} // namespace kelvo

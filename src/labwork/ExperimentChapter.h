@@ -8,11 +8,11 @@
 
 #include <memory>
 
+namespace kelvo {
+
 class TIniFile;
 
-namespace kelvo {
 class SchemaFiles;
-}
 
 // An experiment: a schema picture with devices and variants, read from its schema file when
 // the lab work loads.
@@ -55,3 +55,5 @@ private:
 
     QSet<QString> m_reportedTexts;
 };
+
+} // namespace kelvo

@@ -8,6 +8,8 @@
 #include "platform/LineCursor.h"
 #include "text/Localization.h"
 
+namespace kelvo {
+
 TInfoChapter::TInfoChapter(const QString &sectionName, const TIniFile *iniFile)
     : TChapter(sectionName, iniFile)
 {
@@ -35,3 +37,5 @@ int TInfoChapter::CheckAnswers(const QStringList &)
 {
     return 0;
 }
+
+} // namespace kelvo

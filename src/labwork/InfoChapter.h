@@ -2,6 +2,8 @@
 
 #include "labwork/Chapter.h"
 
+namespace kelvo {
+
 // A chapter that shows one HTML document with a read-confirmation button at its end.
 class TInfoChapter final : public TChapter
 {
@@ -17,3 +19,5 @@ public:
 
     QString Document;
 };
+
+} // namespace kelvo

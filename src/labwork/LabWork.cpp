@@ -12,6 +12,8 @@
 
 #include <QFileInfo>
 
+namespace kelvo {
+
 namespace {
 
 std::unique_ptr<TChapter> createChapter(
@@ -113,3 +115,5 @@ bool TLabWork::SelectByIdentifier(quint8 identifier)
     }
     return found;
 }
+
+} // namespace kelvo

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+namespace kelvo {
+
 class TIniFile;
 
 // The one lab work of a run: header texts, chapters, the chapter shown and the access rule.
@@ -45,3 +47,5 @@ private:
     TChapterList m_chapters;
     std::unique_ptr<TIniFile> m_iniFile;
 };
+
+} // namespace kelvo

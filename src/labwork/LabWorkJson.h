@@ -3,10 +3,10 @@
 #include <QJsonObject>
 #include <QStringList>
 
+namespace kelvo {
+
 class TLabWork;
 class TChapter;
-
-namespace kelvo {
 
 // The loaded lab work as the command line's --dump prints it; keys are the model's field names.
 QJsonObject labWorkToJson(const TLabWork &labWork);

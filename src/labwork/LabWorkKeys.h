@@ -5,10 +5,11 @@
 
 #include <QString>
 
+namespace kelvo {
+
 // Every key of the descriptor and of the schema file, with the value the player takes when the
 // key is missing (or a number does not convert): read by the model, checked by `kelvo --check`
 // and written by `kelvo --dump` from this one table.
-namespace kelvo {
 
 struct TextKey
 {

@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 
+namespace kelvo {
+
 namespace {
 
 bool isAsciiDigit(QChar c)
@@ -85,3 +87,5 @@ QString QuestionFiles::path(const QString &name) const
 {
     return m_folder.root() + QLatin1Char('/') + name;
 }
+
+} // namespace kelvo

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace kelvo {
+
 // The question files of one examination chapter, found in the lab folder with one listing of
 // the folder: the names are grouped by question number once, so that each question costs only
 // the look at its own few names.
@@ -35,3 +37,5 @@ private:
     const quint8 m_chapter;
     QHash<QString, QStringList> m_byNumber; // the digits after "cNNN.q" -> names, sorted
 };
+
+} // namespace kelvo

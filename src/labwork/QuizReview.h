@@ -3,10 +3,11 @@
 #include <QByteArray>
 #include <QStringList>
 
-class TTaskChapter;
+namespace kelvo {
+
 struct QuizQuestion;
 
-namespace kelvo {
+class TTaskChapter;
 
 // How one question of a checked quiz went. A question is right when every answer it can count
 // was given and nothing given to its controls was wrong; the counting is the check's own.

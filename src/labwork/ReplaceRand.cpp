@@ -3,6 +3,8 @@
 #include "platform/NumberFormats.h"
 #include "platform/Random.h"
 
+namespace kelvo {
+
 QString ReplaceRand(const QString &text)
 {
     static const QString Marker = QStringLiteral("RAND()");
@@ -22,3 +24,5 @@ QString ReplaceRand(const QString &text)
     result += QStringView(text).mid(from);
     return result;
 }
+
+} // namespace kelvo

@@ -3,6 +3,8 @@
 #include "labwork/LabWorkKeys.h"
 #include "platform/IniFile.h"
 
+namespace kelvo {
+
 TSchemaDevice::TSchemaDevice(const TIniFile &schema, const QString &sectionName)
     : SectionName(sectionName)
 {
@@ -41,3 +43,5 @@ TAreaDevice::TAreaDevice(const TIniFile &schema, const QString &sectionName)
 {
     Hint = kelvo::readKey(schema, SectionName, kelvo::keys::area::Hint);
 }
+
+} // namespace kelvo

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace kelvo {
+
 class TIniFile;
 
 // A device placed on an experiment's schema picture, read from one section of the schema file.
@@ -64,3 +66,5 @@ public:
 
     QString Hint;
 };
+
+} // namespace kelvo

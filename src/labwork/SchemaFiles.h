@@ -5,9 +5,9 @@
 
 #include <memory>
 
-class TIniFile;
-
 namespace kelvo {
+
+class TIniFile;
 
 // The schema files that one load of a lab work reads. A file that many experiments name is read
 // and parsed once and shared, read-only, by all of them. All files together are bounded: one that

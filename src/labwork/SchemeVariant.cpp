@@ -5,6 +5,8 @@
 #include "platform/IniFile.h"
 #include "platform/NameKey.h"
 
+namespace kelvo {
+
 namespace {
 
 QStringList readValueLines(const TIniFile &schema, const QString &sectionName)
@@ -47,3 +49,5 @@ std::optional<QString> TSchemeVariant::ValueFor(const QString &deviceName) const
     const QString &line = Values[*it];
     return line.mid(line.indexOf(QLatin1Char('=')) + 1);
 }
+
+} // namespace kelvo

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace kelvo {
+
 class TIniFile;
 
 // One variant of an experiment's schema: a picture and a value text per measurement device,
@@ -33,3 +35,5 @@ public:
 private:
     QHash<kelvo::NameKey, qsizetype> m_firstLine; // case-folded name -> index into Values
 };
+
+} // namespace kelvo

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+namespace kelvo {
+
 // An owning list of items read from the sections of a schema file (devices, variants), in the
 // order of their sections, found by index or by section name.
 template <typename Item> class TSectionList
@@ -56,3 +58,5 @@ private:
     std::vector<std::unique_ptr<Item>> m_items;
     QHash<kelvo::NameKey, int> m_firstIndex; // section name -> index of its first item
 };
+
+} // namespace kelvo

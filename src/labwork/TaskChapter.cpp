@@ -12,6 +12,8 @@
 #include "platform/TextFormat.h"
 #include "text/Localization.h"
 
+namespace kelvo {
+
 namespace {
 
 const QString LineEnd = QStringLiteral("\r\n");
@@ -123,3 +125,5 @@ int TTaskChapter::CheckAnswers(const QStringList &results)
     }
     return RightCount;
 }
+
+} // namespace kelvo

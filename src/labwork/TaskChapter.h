@@ -4,6 +4,8 @@
 
 #include <QList>
 
+namespace kelvo {
+
 class QuestionFiles;
 
 // A question as the page generated last showed it: its HTML and its answer lines.
@@ -52,3 +54,5 @@ private:
 // hostile question file cannot fill the memory.
 inline constexpr qsizetype MaxQuizPageCharacters = 16ll * 1024 * 1024;
 inline constexpr qsizetype QuizAnswerLineCost = 32;
+
+} // namespace kelvo

@@ -2,6 +2,8 @@
 
 #include "platform/IniFile.h"
 
+namespace kelvo {
+
 bool isVariantSection(const QString &sectionName)
 {
     return sectionName.startsWith(QLatin1String("__"));
@@ -14,3 +16,5 @@ void TVariantList::LoadVariants(const TIniFile &schema)
             Add(std::make_unique<TSchemeVariant>(schema, name));
     }
 }
+
+} // namespace kelvo

@@ -3,6 +3,8 @@
 #include "labwork/SchemeVariant.h"
 #include "labwork/SectionList.h"
 
+namespace kelvo {
+
 class TIniFile;
 
 // The owning list of an experiment's variants, in the order of their sections in the schema file.
@@ -20,3 +22,5 @@ public:
 
 // Whether a schema section is a variant section: its name begins with two low lines.
 bool isVariantSection(const QString &sectionName);
+
+} // namespace kelvo

@@ -4,6 +4,8 @@
 
 #include <exception>
 
+namespace kelvo {
+
 // A picture file that exists but cannot be shown: unknown extension, broken or hostile data.
 class EInvalidGraphic final : public ERuntimeError
 {
@@ -11,7 +13,7 @@ public:
     using ERuntimeError::ERuntimeError;
 };
 
-namespace kelvo::pictures {
+namespace pictures {
 
 // Raised inside the metafile player when the data contradicts itself; the loader turns it into
 // an EInvalidGraphic that names the file.
@@ -26,4 +28,6 @@ public:
     throw MetafileFault();
 }
 
-} // namespace kelvo::pictures
+} // namespace pictures
+
+} // namespace kelvo

@@ -10,6 +10,8 @@
 
 #include <QFileInfo>
 
+namespace kelvo {
+
 namespace {
 
 bool isBlank(QChar c)
@@ -219,3 +221,5 @@ bool TIniFile::ValueExists(const QString &section, const QString &ident) const
 {
     return findEntry(section, ident) != nullptr;
 }
+
+} // namespace kelvo

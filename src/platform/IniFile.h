@@ -11,6 +11,8 @@
 #include <new>
 #include <vector>
 
+namespace kelvo {
+
 // The INI reader, answering as the Windows profile functions do, but reading the file once:
 // sections in square brackets, key=value lines, names compared without regard to case (the
 // first section and the first key of a name win), values trimmed, a value in one pair of
@@ -92,3 +94,5 @@ private:
     QHash<kelvo::NameKey, qsizetype> m_firstSection; // case-folded name -> index
     QList<int> m_ignoredLines;
 };
+
+} // namespace kelvo

@@ -5,6 +5,8 @@
 
 #include <random>
 
+namespace kelvo {
+
 namespace {
 
 struct Generator
@@ -58,3 +60,5 @@ quint64 RandomDrawCount()
 {
     return generator().draws;
 }
+
+} // namespace kelvo

@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+namespace kelvo {
+
 // The one pseudo-random generator of the program. Start-up seeds it once from the clock;
 // tests seed it to make draws repeatable.
 
@@ -17,3 +19,5 @@ double RandomReal();
 
 // The number of draws since the last seeding (each RandomInt or RandomReal is one).
 quint64 RandomDrawCount();
+
+} // namespace kelvo

@@ -3,6 +3,8 @@
 #include "platform/TextFormat.h"
 #include "text/Localization.h"
 
+namespace kelvo {
+
 ERuntimeError::ERuntimeError(QString message)
     : m_message(std::move(message))
     , m_utf8(m_message.toUtf8())
@@ -18,8 +20,6 @@ EListError::EListError(qsizetype index)
     : ERuntimeError(kelvo::format(Texts::ListIndexOutOfBounds, { qint64(index) }))
 {
 }
-
-namespace kelvo {
 
 QString errorReportText(const QString &message)
 {

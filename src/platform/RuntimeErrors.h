@@ -5,6 +5,8 @@
 
 #include <exception>
 
+namespace kelvo {
+
 // The runtime's error kinds. They travel up to the one error report of the main window
 // (or to the start-up messages), which shows their text.
 class ERuntimeError : public std::exception
@@ -42,8 +44,6 @@ class EReadError final : public ERuntimeError
 public:
     using ERuntimeError::ERuntimeError;
 };
-
-namespace kelvo {
 
 // The text of the default error report: a full stop is appended when the last character
 // sorts after ".", as the Windows runtime does.

@@ -6,9 +6,9 @@
 #include <QList>
 #include <QString>
 
-class TLabWork;
-
 namespace kelvo {
+
+class TLabWork;
 
 // What one run has done, kept in memory for the report the student hands in: per chapter whether
 // it was opened and passed and, for a quiz, every check with its figures and time.

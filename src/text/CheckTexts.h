@@ -6,6 +6,8 @@
 
 #include <QString>
 
+namespace kelvo {
+
 namespace CheckTexts {
 
 inline const QString LevelError = QStringLiteral("error");
@@ -214,3 +216,5 @@ inline const QString NoBodyEnd = QStringLiteral(
     "страницы");
 
 } // namespace CheckTexts
+
+} // namespace kelvo

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace kelvo {
+
 namespace Texts {
 
 // Application
@@ -250,3 +252,5 @@ inline const QString ExpressionTooDeep = QStringLiteral("the expression is neste
 inline const QString QuizPageTooLarge = QStringLiteral("Quiz page is too large (question %d)");
 
 } // namespace Texts
+
+} // namespace kelvo

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+namespace kelvo {
+
 namespace {
 
 // The button's frame, which a glyph beside the caption leaves free.
@@ -168,3 +170,5 @@ void TBitButton::keyPressEvent(QKeyEvent *event)
     }
     QPushButton::keyPressEvent(event);
 }
+
+} // namespace kelvo

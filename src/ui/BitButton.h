@@ -4,6 +4,8 @@
 #include <QPushButton>
 #include <QString>
 
+namespace kelvo {
+
 // The toolkit's bitmap button: one of our glyphs (by name, "GREEN_ON") above or left of the
 // caption, a few pixels apart, the two centred together as one block, or, with a margin, the
 // glyph that far from the left edge and the caption after it. The glyph is drawn at the
@@ -47,3 +49,5 @@ private:
     QPixmap m_pixmap; // the glyph at m_pixmapRatio
     qreal m_pixmapRatio = 0;
 };
+
+} // namespace kelvo

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+namespace kelvo {
+
 TDescriptionStrip::TDescriptionStrip(QWidget *parent)
     : QLabel(parent)
 {
@@ -28,3 +30,5 @@ void TDescriptionStrip::paintEvent(QPaintEvent *event)
     painter.drawLine(inner.bottomLeft(), inner.bottomRight());
     painter.drawLine(inner.topRight(), inner.bottomRight());
 }
+
+} // namespace kelvo

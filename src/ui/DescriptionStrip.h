@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+namespace kelvo {
+
 // The description strip of the laboratory page: a flat panel with a single-line border and a
 // lowered bevel inside it, showing its own caption centred.
 class TDescriptionStrip final : public QLabel
@@ -15,3 +17,5 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
 };
+
+} // namespace kelvo

@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+namespace kelvo {
+
 namespace {
 
 constexpr int OutlineWidth = 3;
@@ -221,3 +223,5 @@ void TDevShape::mouseMoveEvent(QMouseEvent *event)
         return;
     Q_EMIT mouseMoved(this, event->modifiers(), event->position().toPoint());
 }
+
+} // namespace kelvo

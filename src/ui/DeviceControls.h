@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+namespace kelvo {
+
 // The controls that stand for an experiment's devices on the schema picture. The laboratory page
 // creates them, stores the device's index in Tag, and sets place, size, texts and handlers.
 
@@ -110,3 +112,5 @@ protected:
 private:
     bool m_outlineShown = false;
 };
+
+} // namespace kelvo

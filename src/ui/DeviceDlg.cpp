@@ -22,6 +22,8 @@
 #include <climits>
 #include <utility>
 
+namespace kelvo {
+
 namespace {
 
 constexpr QSize ClientSize(128, 272);
@@ -280,3 +282,5 @@ bool TDeviceDlg::eventFilter(QObject *watched, QEvent *event)
     }
     return QDialog::eventFilter(watched, event);
 }
+
+} // namespace kelvo

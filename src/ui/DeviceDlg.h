@@ -9,6 +9,9 @@
 class QLabel;
 class QLineEdit;
 class QSlider;
+
+namespace kelvo {
+
 class TBitButton;
 class TPassiveDevice;
 
@@ -79,3 +82,5 @@ private:
     QPoint m_requestedPlace; // the screen point Execute was given
     bool m_framePending = false; // placed without knowing the window manager's frame
 };
+
+} // namespace kelvo

@@ -15,7 +15,7 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-using kelvo::pixelFont;
+namespace kelvo {
 
 namespace {
 
@@ -159,3 +159,5 @@ void THtmlPage::escapePressed()
     }
     Q_EMIT menuRequested();
 }
+
+} // namespace kelvo

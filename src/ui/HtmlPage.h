@@ -5,6 +5,9 @@
 class QFrame;
 class QLabel;
 class QPushButton;
+
+namespace kelvo {
+
 class THtmlViewer;
 
 // The main window's HTML page (`tsHTML`): the chapter's title on a blue bar, the HTML viewer,
@@ -58,3 +61,5 @@ private:
     bool m_covered = false;
     bool m_barsHeld = false;
 };
+
+} // namespace kelvo

@@ -24,6 +24,8 @@
 #include <algorithm>
 #include <exception>
 
+namespace kelvo {
+
 namespace {
 
 constexpr int VariantButtonWidth = 70;
@@ -427,3 +429,5 @@ bool TLabPage::eventFilter(QObject *watched, QEvent *event)
     }
     return QWidget::eventFilter(watched, event);
 }
+
+} // namespace kelvo

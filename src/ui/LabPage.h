@@ -12,6 +12,9 @@
 class QFrame;
 class QLabel;
 class QPlainTextEdit;
+
+namespace kelvo {
+
 class TBitButton;
 class TDescriptionStrip;
 class TDevEdit;
@@ -143,3 +146,5 @@ private:
     PictureCache m_pictures;
     TDeviceDlg *m_ownDialog = nullptr; // made when the program has no dialog; a child of the page
 };
+
+} // namespace kelvo

@@ -11,6 +11,8 @@
 
 #include <QAccessible>
 
+namespace kelvo {
+
 namespace {
 
 // Only what changed, so that a screen reader hears only the changes.
@@ -66,3 +68,5 @@ void TLabPage::markCurrentVariant(TVariantButton *button, bool current)
     QAccessibleStateChangeEvent event(button, changed);
     QAccessible::updateAccessibility(&event);
 }
+
+} // namespace kelvo

@@ -7,6 +7,8 @@
 #include "ui/DeviceControls.h"
 #include "ui/VariantButton.h"
 
+namespace kelvo {
+
 void TLabPage::connectDeviceKeys(QWidget *control, bool settable)
 {
     if (auto *label = qobject_cast<TDevLabel *>(control)) {
@@ -63,3 +65,5 @@ void TLabPage::measurementFocusChanged(TDevEdit *edit, bool focused)
     else if (CurrentFailure == edit)
         HideDescription();
 }
+
+} // namespace kelvo

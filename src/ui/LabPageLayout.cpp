@@ -12,10 +12,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
-using kelvo::anchor;
-using kelvo::Bevel;
-using kelvo::makePanel;
-using kelvo::pixelFont;
+namespace kelvo {
 
 namespace {
 
@@ -163,3 +160,5 @@ void TLabPage::createControls()
     connect(btInfo, &QPushButton::clicked, this, [this] { guarded([this] { btInfoClick(); }); });
     connect(btStop, &QPushButton::clicked, this, [this] { guarded([this] { btStopClick(); }); });
 }
+
+} // namespace kelvo

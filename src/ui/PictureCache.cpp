@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+namespace kelvo {
+
 PictureCache::PictureCache(qint64 pixelBudget)
     : m_budget(pixelBudget)
 {
@@ -48,3 +50,5 @@ kelvo::SchemaPicture PictureCache::load(const QString &fileName)
     m_entries.push_front({ *path, size, modified, picture });
     return picture;
 }
+
+} // namespace kelvo

@@ -7,6 +7,8 @@
 
 #include <list>
 
+namespace kelvo {
+
 // Decoded schema pictures by file, so that switching back to a variant does not decode its
 // picture again. An entry serves only while its file keeps its size and modification time, and
 // the entries together hold at most a given number of pixels (the least recently used go first).
@@ -34,3 +36,5 @@ private:
     qint64 m_budget;
     std::list<Entry> m_entries; // the most recently used first
 };
+
+} // namespace kelvo

@@ -12,7 +12,7 @@
 #include <QLabel>
 #include <QScreen>
 
-using kelvo::pixelFont;
+namespace kelvo {
 
 namespace {
 
@@ -196,3 +196,5 @@ void TResultsDlg::centreOnScreen()
     frame.moveCenter(screen->availableGeometry().center());
     move(frame.topLeft());
 }
+
+} // namespace kelvo

@@ -6,6 +6,9 @@
 
 class QFrame;
 class QLabel;
+
+namespace kelvo {
+
 class TBitButton;
 
 // The figures the results dialog shows for a check.
@@ -62,3 +65,5 @@ private:
     void centreOnScreen();
     void nameRows();
 };
+
+} // namespace kelvo

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPaintEvent>
 
+namespace kelvo {
+
 TSchemaImage::TSchemaImage(QWidget *parent)
     : QWidget(parent)
 {
@@ -44,3 +46,5 @@ void TSchemaImage::mouseMoveEvent(QMouseEvent *event)
 {
     event->accept();
 }
+
+} // namespace kelvo

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QWidget>
 
+namespace kelvo {
+
 // The picture control of the laboratory page: shows a schema picture at its own size, with
 // whatever the picture leaves transparent showing the work field through.
 class TSchemaImage final : public QWidget
@@ -31,3 +33,5 @@ private:
     QImage m_image; // the picture at m_ratio
     qreal m_ratio = 0;
 };
+
+} // namespace kelvo

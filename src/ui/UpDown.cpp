@@ -5,6 +5,8 @@
 
 #include <utility>
 
+namespace kelvo {
+
 TUpDown::TUpDown(QWidget *parent)
     : QWidget(parent)
     , m_up(new QToolButton(this))
@@ -82,3 +84,5 @@ void TUpDown::resizeEvent(QResizeEvent *)
     m_up->setGeometry(0, 0, width(), upper);
     m_down->setGeometry(0, upper, width(), height() - upper);
 }
+
+} // namespace kelvo

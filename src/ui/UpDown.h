@@ -6,6 +6,8 @@
 
 class QToolButton;
 
+namespace kelvo {
+
 // A stand-alone up-down control: two arrows that step a whole-number position by one within its
 // bounds, without wrapping. Before it takes a new position, whether from an arrow or from the
 // program, it asks its changing handler, which may refuse; setting the position it already has
@@ -54,3 +56,5 @@ private:
     int m_max = 100;
     ChangingHandler m_changing;
 };
+
+} // namespace kelvo

@@ -2,6 +2,8 @@
 
 #include "ui/BitButton.h"
 
+namespace kelvo {
+
 // A variant button of the laboratory page: carries the section name of its variant.
 class TVariantButton final : public TBitButton
 {
@@ -18,3 +20,5 @@ public:
     const QString SectionName;
     bool Current = false; // lit as the variant the bench shows
 };
+
+} // namespace kelvo

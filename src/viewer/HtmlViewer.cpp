@@ -16,6 +16,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+namespace kelvo {
+
 THtmlViewer::THtmlViewer(QWidget *parent)
     : QFrame(parent)
 {
@@ -260,3 +262,5 @@ void THtmlViewer::engineDocumentFailed(const QString &linkedName)
 {
     Q_EMIT documentFailed(linkedName);
 }
+
+} // namespace kelvo

@@ -11,6 +11,8 @@ class QLabel;
 class QWebEnginePage;
 class QWebEngineView;
 
+namespace kelvo {
+
 // The HTML viewer of the lab work: shows documents held in memory, finds their style sheets,
 // pictures and linked documents in the lab folder, and reports form submissions instead of
 // sending them anywhere. The page's own scripts never run, nothing is loaded from the network
@@ -114,3 +116,5 @@ private:
     bool m_warmUpPending = false;
     bool m_covered = false;
 };
+
+} // namespace kelvo

@@ -9,6 +9,8 @@ class QWebEnginePage;
 class QWebEngineView;
 class QWidget;
 
+namespace kelvo {
+
 // What the viewer's engine side reports to the viewer that owns it.
 class TViewerEngineHost
 {
@@ -56,7 +58,7 @@ public:
     virtual void releaseForms() = 0;
 };
 
-namespace kelvo::viewerengine {
+namespace viewerengine {
 
 // The engine library's entry points (extern "C"). The revision changes with the interface above,
 // so that a library built from other sources is refused instead of called.
@@ -70,4 +72,6 @@ using BuildFunction = const char *(*)();
 // Makes the engine draw with Qt Quick's software adaptation; called before the first engine.
 using SoftwareDrawingFunction = void (*)();
 
-} // namespace kelvo::viewerengine
+} // namespace viewerengine
+
+} // namespace kelvo

@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "app/MainForm.h"
 #include "app/MyBitBtn.h"
+#include "ui/HtmlPage.h"
 #include "viewer/HtmlViewer.h"
 
 #include <QSignalSpy>

@@ -13,6 +13,8 @@
 
 #include <functional>
 
+using namespace kelvo;
+
 using namespace kelvo::test;
 
 namespace {

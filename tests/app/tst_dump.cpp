@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace kelvo;
+
 using namespace kelvo::test;
 
 namespace {

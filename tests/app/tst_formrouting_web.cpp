@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <QWebEngineView>
 
+using namespace kelvo;
+
 using namespace kelvo::test;
 using namespace Qt::StringLiterals;
 

@@ -13,6 +13,8 @@
 #include <QJsonObject>
 #include <QTest>
 
+using namespace kelvo;
+
 using namespace kelvo::test;
 
 namespace {

@@ -29,6 +29,8 @@
 #include <csignal>
 #include <memory>
 
+using namespace kelvo;
+
 using namespace kelvo::test;
 
 namespace {

@@ -16,6 +16,8 @@
 
 #include <csignal>
 
+using namespace kelvo;
+
 using namespace kelvo::test;
 
 namespace {

@@ -24,6 +24,8 @@
 
 #include <memory>
 
+using namespace kelvo;
+
 using namespace kelvo::test;
 
 class TestKeptPage final : public QObject

@@ -32,6 +32,8 @@
 
 #include <functional>
 
+using namespace kelvo;
+
 using namespace kelvo::test;
 using namespace Qt::StringLiterals;
 

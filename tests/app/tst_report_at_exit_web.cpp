@@ -17,6 +17,8 @@
 
 #include <sys/resource.h>
 
+using namespace kelvo;
+
 using namespace kelvo::test;
 
 class TestReportAtExit final : public QObject

@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace kelvo;
+
 using namespace kelvo::test;
 
 class TestSmallScreen final : public QObject

@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QTest>
 
+using namespace kelvo;
+
 // The program's icon is given to the application once the main window has painted its first
 // picture, so that the menu does not wait for it, and at once when another window (a message at
 // start-up) is shown before.

@@ -17,6 +17,8 @@
 
 #include <csignal>
 
+using namespace kelvo;
+
 using namespace kelvo::test;
 
 class TestWindowRunHasNoDriver final : public QObject

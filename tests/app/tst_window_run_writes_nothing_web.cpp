@@ -13,6 +13,8 @@
 
 #include <csignal>
 
+using namespace kelvo;
+
 using namespace kelvo::test;
 
 class TestWindowRunWritesNothing final : public QObject

@@ -4,6 +4,8 @@
 #include <QJsonArray>
 #include <QTest>
 
+using namespace kelvo;
+
 using namespace kelvo::check;
 
 // The report's form (order, lines, summary, JSON) and the suggestions of nearest names.

@@ -9,6 +9,8 @@
 #include <QJsonDocument>
 #include <zip.h>
 
+using namespace kelvo;
+
 namespace kelvo::test {
 
 QString writeFile(const QDir &dir, const QString &name, const QByteArray &bytes)

@@ -12,6 +12,8 @@
 
 #include <memory>
 
+using namespace kelvo;
+
 using namespace Qt::StringLiterals;
 
 namespace {

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace kelvo;
+
 using namespace Qt::StringLiterals;
 
 // The model as the command line's --dump prints it, for a lab work with all three chapter kinds.

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <numbers>
 
+using namespace kelvo;
+
 using namespace Qt::StringLiterals;
 using kelvo::evaluateExpression;
 using kelvo::ExpressionVariables;

@@ -13,6 +13,8 @@
 
 #include <memory>
 
+using namespace kelvo;
+
 using namespace Qt::StringLiterals;
 
 using kelvo::test::messageOf;

@@ -14,6 +14,8 @@
 
 #include <memory>
 
+using namespace kelvo;
+
 using namespace Qt::StringLiterals;
 
 namespace {

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+using namespace kelvo;
+
 using namespace Qt::StringLiterals;
 
 class TestReplaceRand final : public QObject

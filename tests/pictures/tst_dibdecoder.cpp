@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+using namespace kelvo;
+
 using namespace kelvo::pictures;
 using namespace kelvo::test;
 

@@ -16,6 +16,8 @@
 #include <future>
 #include <memory>
 
+using namespace kelvo;
+
 using namespace Qt::StringLiterals;
 using kelvo::pictures::fontFamilyFor;
 

@@ -9,6 +9,8 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+using namespace kelvo;
+
 using kelvo::SchemaPicture;
 using namespace kelvo::test;
 

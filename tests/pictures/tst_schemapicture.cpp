@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace kelvo;
+
 using kelvo::SchemaPicture;
 using namespace kelvo::test;
 

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace kelvo;
+
 using namespace kelvo::test;
 
 class TestIniFile final : public QObject

@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace kelvo;
+
 using namespace kelvo::test;
 
 // Where the INI reader found what it answers, for reports to the lab work's author.

@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QTest>
 
+using namespace kelvo;
+
 class TestNameKey final : public QObject
 {
     Q_OBJECT

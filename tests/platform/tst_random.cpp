@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+using namespace kelvo;
+
 class TestRandom final : public QObject
 {
     Q_OBJECT

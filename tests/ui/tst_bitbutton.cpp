@@ -8,6 +8,8 @@
 #include <QStyleOption>
 #include <QTest>
 
+using namespace kelvo;
+
 // The style keeps the button panels it has drawn by size, state and the palette's identity:
 // buttons alike in size and colours share one drawn panel, so a menu of many buttons draws it
 // once, while each button still draws in its own colours and state.

@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace kelvo;
+
 using namespace Qt::StringLiterals;
 
 namespace {

@@ -22,6 +22,8 @@
 #include <limits>
 #include <memory>
 
+using namespace kelvo;
+
 using namespace Qt::StringLiterals;
 using kelvo::test::DefaultLocale;
 

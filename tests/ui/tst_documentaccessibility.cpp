@@ -4,6 +4,8 @@
 
 #include <optional>
 
+using namespace kelvo;
+
 using Action = kelvo::EngineAccessibilityAction;
 using Setting = std::optional<QByteArray>;
 Q_DECLARE_METATYPE(Setting)

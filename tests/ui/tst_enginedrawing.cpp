@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+using namespace kelvo;
+
 namespace drawing = kelvo::enginedrawing;
 using Drawing = drawing::Drawing;
 

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+using namespace kelvo;
+
 namespace flags = kelvo::engineflags;
 
 namespace {

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QTest>
 
+using namespace kelvo;
+
 namespace {
 
 // The user's own flags, set before main() prepares the engine: a switch the engine does not know,

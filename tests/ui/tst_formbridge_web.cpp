@@ -14,6 +14,8 @@
 
 #include <memory>
 
+using namespace kelvo;
+
 namespace {
 
 QByteArray utf8Page(const QString &body)

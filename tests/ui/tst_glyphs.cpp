@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QTest>
 
+using namespace kelvo;
+
 // A passed chapter's glyph: the open one with a tick badge over its lower right, told apart by
 // shape and not by colour alone, drawn at each resolution rather than scaled.
 class TestGlyphs final : public QObject

@@ -24,6 +24,8 @@
 
 #include <memory>
 
+using namespace kelvo;
+
 using kelvo::test::writeFile;
 
 namespace {

@@ -31,6 +31,8 @@
 #include <functional>
 #include <memory>
 
+using namespace kelvo;
+
 using namespace Qt::StringLiterals;
 using kelvo::test::DefaultLocale;
 

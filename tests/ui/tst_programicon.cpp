@@ -5,6 +5,8 @@
 #include <QSvgRenderer>
 #include <QTest>
 
+using namespace kelvo;
+
 // The window icon at the sizes window managers and task bars ask for; at 16 and 24 pixels the
 // upright of the K stays a sharp white bar, which the full drawing scaled down blurs.
 class TestProgramIcon final : public QObject

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QWebEngineView>
 
+using namespace kelvo;
+
 using namespace kelvo::test;
 
 namespace {

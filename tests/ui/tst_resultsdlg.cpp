@@ -13,6 +13,8 @@
 
 #include <climits>
 
+using namespace kelvo;
+
 using kelvo::test::DefaultLocale;
 
 class TestResultsDlg final : public QObject

@@ -30,6 +30,8 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+using namespace kelvo;
+
 using kelvo::test::writeFile;
 
 namespace {

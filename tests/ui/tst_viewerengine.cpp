@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace kelvo;
+
 using kelvo::test::writeFile;
 namespace engine = kelvo::viewerengine;
 

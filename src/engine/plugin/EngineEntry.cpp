@@ -9,9 +9,9 @@ extern "C" Q_DECL_EXPORT const char *kelvoViewerEngineBuild()
     return kelvo::viewerengine::Build;
 }
 
-extern "C" Q_DECL_EXPORT TViewerEngine *kelvoCreateViewerEngine(QWidget *parent, TViewerEngineHost *host)
+extern "C" Q_DECL_EXPORT kelvo::TViewerEngine *kelvoCreateViewerEngine(QWidget *parent, kelvo::TViewerEngineHost *host)
 {
-    return new TWebViewerEngine(parent, host);
+    return new kelvo::TWebViewerEngine(parent, host);
 }
 
 extern "C" Q_DECL_EXPORT void kelvoUseSoftwareDrawing()
