@@ -1,6 +1,5 @@
 #include "app/Application.h"
 
-#include "app/Globals.h"
 #include "app/MainForm.h"
 #include "app/RunReporter.h"
 #include "app/StartupIcon.h"
@@ -67,10 +66,8 @@ int runWindow(int &argc, char **argv, const QStringList &arguments, const QStrin
     }
 
     auto mainForm = std::make_unique<TMainForm>(arguments, std::move(unpacking));
-    MainForm = mainForm.get();
-    if (MainForm->StartupFailed()) {
+    if (mainForm->StartupFailed()) {
         mainForm.reset();
-        MainForm = nullptr;
         return 1;
     }
     // Reports collected for a class name the student, asked once before the menu shows; who
@@ -80,21 +77,19 @@ int runWindow(int &argc, char **argv, const QStringList &arguments, const QStrin
         identity = TRunReporter::askStudent(nullptr, student);
     if (!identity) {
         mainForm.reset();
-        MainForm = nullptr;
         return 1;
     }
-    auto *reporter = new TRunReporter(*MainForm, path, std::move(folder), *identity);
-    icon->followMainWindow(*MainForm);
+    auto *reporter = new TRunReporter(*mainForm, path, std::move(folder), *identity);
+    icon->followMainWindow(*mainForm);
     if (hook)
-        hook(*MainForm);
-    MainForm->show();
+        hook(*mainForm);
+    mainForm->show();
     // The engine's start, after the first paint, changes the environment.
     fontConfiguration.wait();
-    MainForm->Viewer->warmUp();
+    mainForm->Viewer->warmUp();
     const int status = QApplication::exec();
     reporter->finish();
 
-    MainForm = nullptr;
     return status;
 }
 

@@ -1,7 +1,6 @@
 #include "app/MainForm.h"
 
 #include "app/ClickPanel.h"
-#include "app/Globals.h"
 #include "app/MyBitBtn.h"
 #include "app/StartupUnpacking.h"
 #include "labwork/ModelMessages.h"
@@ -29,8 +28,6 @@
 #include <QVBoxLayout>
 
 namespace kelvo {
-
-TMainForm *MainForm = nullptr;
 
 namespace {
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/Globals.h"
 #include "app/MainForm.h"
 #include "app/MyBitBtn.h"
 #include "ui/HtmlPage.h"
@@ -20,7 +19,6 @@ namespace kelvo::test {
 inline bool showMainForm(std::unique_ptr<TMainForm> &form, const QString &descriptor)
 {
     form = std::make_unique<TMainForm>(QStringList { descriptor });
-    MainForm = form.get();
     if (form->StartupFailed())
         return false;
     form->show();
@@ -30,7 +28,6 @@ inline bool showMainForm(std::unique_ptr<TMainForm> &form, const QString &descri
 inline void closeMainForm(std::unique_ptr<TMainForm> &form)
 {
     form.reset();
-    MainForm = nullptr;
 }
 
 // Presses the menu button of a chapter and waits for its document: true when it loaded and the

@@ -5,7 +5,6 @@
 
 #include "../ui/ViewerTestSupport.h"
 #include "../ui/WebEngineTestMain.h"
-#include "app/Globals.h"
 #include "app/MainForm.h"
 #include "common/TestSupport.h"
 #include "labwork/LabWork.h"
@@ -117,7 +116,6 @@ void TestFormRouting::init()
 {
     m_form = std::make_unique<TMainForm>(QStringList { m_descriptor });
     QVERIFY(!m_form->StartupFailed());
-    MainForm = m_form.get();
     m_results = std::make_unique<TResultsDlg>(m_form.get());
     m_form->setResultsDialog(m_results.get());
     m_form->show();
@@ -127,7 +125,6 @@ void TestFormRouting::init()
 void TestFormRouting::cleanup()
 {
     m_results.reset();
-    MainForm = nullptr;
     m_form.reset();
     QDir::setCurrent(m_startDirectory);
 }

@@ -4,7 +4,6 @@
 
 #include "../ui/ViewerTestSupport.h"
 #include "../ui/WebEngineTestMain.h"
-#include "app/Globals.h"
 #include "app/MainForm.h"
 #include "app/MyBitBtn.h"
 #include "common/TestSupport.h"

@@ -6,7 +6,6 @@
 #include "../ui/ViewerTestSupport.h"
 #include "../ui/WebEngineTestMain.h"
 #include "app/ClickPanel.h"
-#include "app/Globals.h"
 #include "app/MainForm.h"
 #include "app/MyBitBtn.h"
 #include "common/TestSupport.h"
@@ -147,10 +146,7 @@ void TestKeptPage::barsAreLaidOutWhenFirstNeeded()
 {
     QFETCH(bool, engineFirst);
     std::unique_ptr<TMainForm> form;
-    const auto restore = qScopeGuard([this, &form] {
-        form.reset();
-        MainForm = m_form.get();
-    });
+    const auto restore = qScopeGuard([this, &form] { form.reset(); });
     QVERIFY(kelvo::test::showMainForm(form, m_descriptor));
     THtmlPage *page = form->tsHTML;
     // Under the menu, before anything needs them, the bars take no part in the window's layout.

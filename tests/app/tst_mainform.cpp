@@ -1,6 +1,5 @@
 #include "app/AboutDlg.h"
 #include "app/ClickPanel.h"
-#include "app/Globals.h"
 #include "app/MainForm.h"
 #include "app/MyBitBtn.h"
 #include "common/AccessibleTold.h"
@@ -93,7 +92,6 @@ private:
     {
         const QString path = writeFile(QDir(m_dir.filePath(folder)), QStringLiteral("labwork.lbw"), content);
         auto form = std::make_unique<TMainForm>(QStringList { path });
-        MainForm = form.get();
         return form;
     }
 
@@ -127,7 +125,6 @@ private Q_SLOTS:
 
 void TestMainForm::cleanup()
 {
-    MainForm = nullptr;
     QDir::setCurrent(m_startDirectory);
 }
 

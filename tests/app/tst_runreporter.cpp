@@ -1,4 +1,3 @@
-#include "app/Globals.h"
 #include "app/MainForm.h"
 #include "app/RunReporter.h"
 #include "app/ToolkitTranslation.h"
@@ -182,11 +181,7 @@ private:
     QString m_startDirectory = QDir::currentPath();
 
 private Q_SLOTS:
-    void cleanup()
-    {
-        MainForm = nullptr;
-        QDir::setCurrent(m_startDirectory);
-    }
+    void cleanup() { QDir::setCurrent(m_startDirectory); }
 
     // What was checked is in the folder as soon as it was checked (written beside the window, so
     // within moments): a program killed afterwards loses nothing of it. The end of the run writes
@@ -198,7 +193,6 @@ private Q_SLOTS:
         const QString path = writeFile(QDir(lab.path()), QStringLiteral("labwork.lbw"), Descriptor);
         TMainForm form(QStringList { path });
         QVERIFY(!form.StartupFailed());
-        MainForm = &form;
         TResultsDlg results(&form);
         form.setResultsDialog(&results);
         QString error;
@@ -250,7 +244,6 @@ private Q_SLOTS:
         const QString path = writeFile(QDir(lab.path()), QStringLiteral("labwork.lbw"), Descriptor);
         TMainForm form(QStringList { path });
         QVERIFY(!form.StartupFailed());
-        MainForm = &form;
         TResultsDlg results(&form);
         form.setResultsDialog(&results);
         auto *reporter = new TRunReporter(form, path, std::nullopt);

@@ -2,7 +2,6 @@
 // offscreen platform's screen set by a configuration file): the bench keeps its layout and scrolls
 // instead of being cut.
 
-#include "app/Globals.h"
 #include "app/MainForm.h"
 #include "common/TestSupport.h"
 #include "labwork/LabWork.h"
@@ -37,7 +36,6 @@ private Q_SLOTS:
 
 void TestSmallScreen::cleanup()
 {
-    MainForm = nullptr;
     QDir::setCurrent(m_startDirectory);
 }
 
@@ -52,7 +50,6 @@ void TestSmallScreen::benchScrollsWhereTheScreenIsSmaller()
     const QString descriptor = writeFile(lab, QStringLiteral("labwork.lbw"),
         "[Header]\nTitle=Lab\n[bench]\nType=Experiment\nTitle=Bench\nIdentifier=1\nSchemaFile=bench.ini\n");
     TMainForm form({ descriptor });
-    MainForm = &form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.LabWork()->SelectChapter(0);
