@@ -1,6 +1,7 @@
 #include "app/AboutDlg.h"
 
 #include "platform/PackageExtractor.h"
+#include "platform/TextFormat.h"
 
 #include "text/Localization.h"
 #include "ui/BitButton.h"
@@ -62,14 +63,11 @@ struct Component
 QList<Component> components()
 {
     return {
-        { QStringLiteral("Qt ") + QString::fromLatin1(qVersion()),
-            QStringLiteral("The Qt Company Ltd. и участники проекта Qt; LGPL 3") },
+        { QStringLiteral("Qt ") + QString::fromLatin1(qVersion()), Texts::AboutQtAuthors },
         { QStringLiteral("Qt WebEngine ") + QStringLiteral(QTWEBENGINECORE_VERSION_STR) + QStringLiteral(", Chromium"),
-            QStringLiteral("The Qt Company Ltd., The Chromium Authors; LGPL 3, BSD") },
-        { QStringLiteral("libzip ") + kelvo::archiveLibraryVersion(),
-            QStringLiteral("Dieter Baron, Thomas Klausner; BSD") },
-        { QStringLiteral("zlib ") + QStringLiteral(ZLIB_VERSION),
-            QStringLiteral("Jean-loup Gailly, Mark Adler; лицензия zlib") },
+            Texts::AboutWebEngineAuthors },
+        { QStringLiteral("libzip ") + kelvo::archiveLibraryVersion(), Texts::AboutLibzipAuthors },
+        { QStringLiteral("zlib ") + QStringLiteral(ZLIB_VERSION), Texts::AboutZlibAuthors },
     };
 }
 
@@ -150,15 +148,11 @@ QWidget *TAboutDlg::createProgramPage()
     Label3->adjustSize();
 
     auto *version = new QLabel(page);
-    version->setText(QStringLiteral("Версия %1\nРазработчики Kelvo, 2026").arg(QStringLiteral(KELVO_VERSION)));
+    version->setText(format(Texts::AboutVersion, { QStringLiteral(KELVO_VERSION) }));
     version->setGeometry(112, 66, 215, 34);
 
     mLicenseNote = readOnlyMemo(page, QRect(2, 102, 325, 97));
-    mLicenseNote->setPlainText(QStringLiteral(
-        "Kelvo распространяется на условиях лицензии MIT: её можно свободно использовать, копировать "
-        "и изменять при сохранении уведомления об авторских правах. Программа предоставляется «как есть», "
-        "без каких-либо гарантий. Полный текст лицензии и лицензии использованных компонентов находятся "
-        "в файле LICENSE.TXT рядом с программой."));
+    mLicenseNote->setPlainText(Texts::AboutLicenseNote);
 
     Button1 = new QPushButton(Texts::AboutLicenseButton, page);
     Button1->setGeometry(149, 201, 182, 23);

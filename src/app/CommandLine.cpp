@@ -25,31 +25,10 @@ namespace kelvo {
 
 namespace {
 
-const char *const Usage = "Usage: kelvo [--report DIR] [--student NAME] [--group GROUP] [PATH]\n"
-                          "       kelvo --dump PATH\n"
-                          "       kelvo --check PATH [--json]\n"
-                          "       kelvo --help | --version\n"
-                          "\n"
-                          "Plays an educational lab work. PATH is a lab work package (a ZIP archive, usually *.lwz)\n"
-                          "or, when it ends in \".lbw\", a descriptor read in place. Without PATH, data.lwz in the\n"
-                          "current folder is opened.\n"
-                          "\n"
-                          "  --dump PATH   load PATH as the program does at start-up, print the lab work as JSON\n"
-                          "                on standard output and exit (1 and the start-up message on failure)\n"
-                          "  --check PATH  load PATH as the program does at start-up and report, one line each\n"
-                          "                (file:line: level: message), what the program would silently do with\n"
-                          "                it, then a summary; exit 1 when there are errors, 0 otherwise\n"
-                          "  --json        with --check: print the findings as one JSON object\n"
-                          "  --report DIR  play PATH and write the run's report (PDF and JSON) into DIR after\n"
-                          "                every check and at the end; the environment variable KELVO_REPORT_DIR\n"
-                          "                does the same\n"
-                          "  --student NAME\n"
-                          "                the name of the student the report gives (else the environment\n"
-                          "                variable KELVO_STUDENT); with a report folder and no name given, the\n"
-                          "                student is asked for name and group before the menu shows\n"
-                          "  --group GROUP the student's group or class (else KELVO_GROUP)\n"
-                          "  --help        show this text\n"
-                          "  --version     show the program's version\n";
+void printUsage(FILE *stream)
+{
+    std::fputs(Texts::CommandLineUsage.toUtf8().constData(), stream);
+}
 
 void printLine(FILE *stream, const QString &text)
 {
@@ -93,7 +72,7 @@ int runKelvo(int argc, char *argv[], const MainWindowHook &hook)
         arguments.append(decodeLocalFileName(argv[i])); // a package's name need not be UTF-8
 
     if (!arguments.isEmpty() && arguments.first() == u"--help") {
-        std::fputs(Usage, stdout);
+        printUsage(stdout);
         return 0;
     }
     if (!arguments.isEmpty() && arguments.first() == u"--version") {
@@ -102,7 +81,7 @@ int runKelvo(int argc, char *argv[], const MainWindowHook &hook)
     }
     if (!arguments.isEmpty() && arguments.first() == u"--dump") {
         if (arguments.size() < 2) {
-            std::fputs(Usage, stderr);
+            printUsage(stderr);
             return 2;
         }
         QCoreApplication application(argc, argv);
@@ -112,7 +91,7 @@ int runKelvo(int argc, char *argv[], const MainWindowHook &hook)
         QStringList rest = arguments.mid(1);
         const bool json = rest.removeAll(QStringLiteral("--json")) > 0;
         if (rest.size() != 1) {
-            std::fputs(Usage, stderr);
+            printUsage(stderr);
             return 2;
         }
         // Made first, as a window run's: without a runtime folder of the session, the toolkit's
@@ -141,14 +120,14 @@ int runKelvo(int argc, char *argv[], const MainWindowHook &hook)
             continue;
         }
         if (i + 1 == arguments.size()) {
-            std::fputs(Usage, stderr);
+            printUsage(stderr);
             return 2;
         }
         *value = arguments.at(++i);
         optionGiven = true;
     }
     if (optionGiven && paths.size() > 1) {
-        std::fputs(Usage, stderr);
+        printUsage(stderr);
         return 2;
     }
     return runWindow(argc, argv, paths, reportFolder, givenStudent(student, group), hook);

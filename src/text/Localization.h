@@ -21,6 +21,34 @@ inline const QString LabWorkFileNotFound = QStringLiteral("TLabWork.Create: File
 inline const QString FileTooLarge = QStringLiteral("File is too large: %s");
 inline const QString NotADescriptor = QStringLiteral("Not a lab work descriptor: %s");
 
+// Command line: what kelvo --help prints, and a wrong command line on standard error.
+inline const QString CommandLineUsage
+    = QStringLiteral("Usage: kelvo [--report DIR] [--student NAME] [--group GROUP] [PATH]\n"
+                     "       kelvo --dump PATH\n"
+                     "       kelvo --check PATH [--json]\n"
+                     "       kelvo --help | --version\n"
+                     "\n"
+                     "Plays an educational lab work. PATH is a lab work package (a ZIP archive, usually *.lwz)\n"
+                     "or, when it ends in \".lbw\", a descriptor read in place. Without PATH, data.lwz in the\n"
+                     "current folder is opened.\n"
+                     "\n"
+                     "  --dump PATH   load PATH as the program does at start-up, print the lab work as JSON\n"
+                     "                on standard output and exit (1 and the start-up message on failure)\n"
+                     "  --check PATH  load PATH as the program does at start-up and report, one line each\n"
+                     "                (file:line: level: message), what the program would silently do with\n"
+                     "                it, then a summary; exit 1 when there are errors, 0 otherwise\n"
+                     "  --json        with --check: print the findings as one JSON object\n"
+                     "  --report DIR  play PATH and write the run's report (PDF and JSON) into DIR after\n"
+                     "                every check and at the end; the environment variable KELVO_REPORT_DIR\n"
+                     "                does the same\n"
+                     "  --student NAME\n"
+                     "                the name of the student the report gives (else the environment\n"
+                     "                variable KELVO_STUDENT); with a report folder and no name given, the\n"
+                     "                student is asked for name and group before the menu shows\n"
+                     "  --group GROUP the student's group or class (else KELVO_GROUP)\n"
+                     "  --help        show this text\n"
+                     "  --version     show the program's version\n");
+
 // Start-up
 inline const QString ErrorCaption = QStringLiteral("Ошибка");
 inline const QString DamagedPackage
@@ -67,6 +95,18 @@ inline const QString OkButton = QStringLiteral("OK");
 inline const QString AboutLabWorkPicture = QStringLiteral("Эмблема лабораторной работы");
 inline const QString AboutDescriptionName = QStringLiteral("Описание лабораторной работы");
 inline const QString AboutLicenseNoteName = QStringLiteral("О лицензии");
+// The program page: the version line (%s: the version) and the licence note.
+inline const QString AboutVersion = QStringLiteral("Версия %s\nРазработчики Kelvo, 2026");
+inline const QString AboutLicenseNote
+    = QStringLiteral("Kelvo распространяется на условиях лицензии MIT: её можно свободно использовать, копировать "
+                     "и изменять при сохранении уведомления об авторских правах. Программа предоставляется «как есть», "
+                     "без каких-либо гарантий. Полный текст лицензии и лицензии использованных компонентов находятся "
+                     "в файле LICENSE.TXT рядом с программой.");
+// The components page: who holds each component's rights, and under which licence.
+inline const QString AboutQtAuthors = QStringLiteral("The Qt Company Ltd. и участники проекта Qt; LGPL 3");
+inline const QString AboutWebEngineAuthors = QStringLiteral("The Qt Company Ltd., The Chromium Authors; LGPL 3, BSD");
+inline const QString AboutLibzipAuthors = QStringLiteral("Dieter Baron, Thomas Klausner; BSD");
+inline const QString AboutZlibAuthors = QStringLiteral("Jean-loup Gailly, Mark Adler; лицензия zlib");
 
 // Information chapters
 inline const QString ReadConfirmationForm
