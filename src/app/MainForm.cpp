@@ -1,6 +1,5 @@
 #include "app/MainForm.h"
 
-#include "app/ClickPanel.h"
 #include "app/MyBitBtn.h"
 #include "app/StartupUnpacking.h"
 #include "labwork/ModelMessages.h"
@@ -10,6 +9,7 @@
 #include "platform/TextFormat.h"
 #include "text/Localization.h"
 #include "ui/AccessibleControls.h"
+#include "ui/ClickLabel.h"
 #include "ui/HtmlPage.h"
 #include "ui/LabPage.h"
 #include "ui/WidgetLook.h"
@@ -189,9 +189,11 @@ void TMainForm::createMenuPage()
     setColours(panTitle, QColor(0, 128, 192), Qt::white);
 
     // Before the panel exists: its interface is made once, when a screen reader first asks.
-    kelvo::tellAsButton(TClickPanel::staticMetaObject);
-    panCopyrights = new TClickPanel(panBox);
+    kelvo::tellAsButton(ClickLabel::staticMetaObject);
+    panCopyrights = new ClickLabel(panBox);
     panCopyrights->setObjectName(QStringLiteral("panCopyrights"));
+    panCopyrights->setFocusPolicy(Qt::StrongFocus);
+    panCopyrights->setFocusFrameMargin(2);
     panCopyrights->setGeometry(8, 432, 617, 33);
     panCopyrights->setFrameStyle(QFrame::Panel | QFrame::Raised);
     panCopyrights->setAlignment(Qt::AlignCenter);
@@ -199,7 +201,8 @@ void TMainForm::createMenuPage()
     panCopyrights->setFont(pixelFont(QStringLiteral("Arial"), 12));
     panCopyrights->setCursor(Qt::PointingHandCursor);
     panCopyrights->setAccessibleDescription(Texts::CopyrightsPanelDescription);
-    connect(panCopyrights, &TClickPanel::clicked, this, [this] { guarded([this] { panCopyrightsClick(); }); });
+    connect(panCopyrights, &ClickLabel::clicked, this, [this] { guarded([this] { panCopyrightsClick(); }); });
+    connect(panCopyrights, &ClickLabel::activated, this, [this] { guarded([this] { panCopyrightsClick(); }); });
 }
 
 void TMainForm::placeMenuBox()

@@ -17,8 +17,8 @@ class QStackedWidget;
 
 namespace kelvo {
 
+class ClickLabel;
 class TAboutDlg;
-class TClickPanel;
 class THtmlPage;
 class THtmlViewer;
 class TLabPage;
@@ -81,7 +81,7 @@ public:
     QLabel *lblBackgroundTitle = nullptr;
     QFrame *panBox = nullptr;
     QLabel *panTitle = nullptr;
-    TClickPanel *panCopyrights = nullptr;
+    ClickLabel *panCopyrights = nullptr;
     QScrollArea *MenuScroll = nullptr; // holds the buttons when they would be too low to read
     std::vector<TMyBitBtn *> MenuButtons;
 

@@ -1,9 +1,9 @@
 // The main window from the keyboard alone.
 #include "app/MainForm.h"
 
-#include "app/ClickPanel.h"
 #include "app/MyBitBtn.h"
 #include "labwork/LabWork.h"
+#include "ui/ClickLabel.h"
 
 #include <QScrollArea>
 #include <QShortcut>

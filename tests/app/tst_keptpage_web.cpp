@@ -5,11 +5,11 @@
 
 #include "../ui/ViewerTestSupport.h"
 #include "../ui/WebEngineTestMain.h"
-#include "app/ClickPanel.h"
 #include "app/MainForm.h"
 #include "app/MyBitBtn.h"
 #include "common/TestSupport.h"
 #include "MainFormTestSupport.h"
+#include "ui/ClickLabel.h"
 #include "ui/HtmlPage.h"
 #include "viewer/HtmlViewer.h"
 

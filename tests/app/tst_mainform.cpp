@@ -1,5 +1,4 @@
 #include "app/AboutDlg.h"
-#include "app/ClickPanel.h"
 #include "app/MainForm.h"
 #include "app/MyBitBtn.h"
 #include "common/AccessibleTold.h"
@@ -7,6 +6,7 @@
 #include "labwork/LabWork.h"
 #include "labwork/ModelMessages.h"
 #include "ui/BitButton.h"
+#include "ui/ClickLabel.h"
 #include "ui/HtmlPage.h"
 #include "ui/LabPage.h"
 #include "ui/ResultsDlg.h"
