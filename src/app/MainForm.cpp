@@ -15,6 +15,7 @@
 #include "ui/WidgetLook.h"
 #include "viewer/HtmlViewer.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
@@ -46,6 +47,7 @@ TMainForm::TMainForm(const QStringList &arguments, std::unique_ptr<kelvo::Startu
     resize(DesignClient);
 
     Pages = new QStackedWidget(this);
+    Pages->setObjectName(QStringLiteral("Pages"));
     // The pages lie over each other (see keepHtmlPageUnder). Set before they are added: switched
     // afterwards, the layout would show and lay out each page at once, well before the window.
     static_cast<QStackedLayout *>(Pages->layout())->setStackingMode(QStackedLayout::StackAll);
@@ -257,6 +259,20 @@ TLabPage *TMainForm::labPage()
         m_labPage, &TLabPage::openCurrentChapterRequested, this, [this] { guarded([this] { OpenCurrentChapter(); }); });
     connect(m_labPage, &TLabPage::errorRaised, this, &TMainForm::ShowErrorReport);
     return m_labPage;
+}
+
+void TMainForm::warmUpViewer()
+{
+    Viewer->warmUp();
+}
+
+void TMainForm::addMenuPageActions(const QList<QAction *> &actions)
+{
+    for (QAction *action : actions) {
+        action->setParent(tsMenu);
+        tsMenu->addAction(action);
+    }
+    tsMenu->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 void TMainForm::keepHtmlPageUnder()

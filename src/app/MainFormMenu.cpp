@@ -158,8 +158,7 @@ void TMainForm::OpenCurrentChapter()
         Q_EMIT chapterOpened(LabWork()->CurrentIndex);
     if (auto *experiment = dynamic_cast<TExperimentChapter *>(chapter)) {
         TLabPage *page = labPage();
-        page->lbLabTitle->setText(experiment->SchemaTitle);
-        page->lbLabTitle->adjustSize();
+        page->showChapterTitle(experiment->SchemaTitle);
         // The page builds itself when it comes into view, and again for another experiment
         // (an experiment's instructions may link to one). What it raises reaches the report.
         const bool rebuild = Pages->currentWidget() != tsLab || m_labPageChapter != experiment;

@@ -104,6 +104,12 @@ void TLabPage::guarded(const std::function<void()> &handler)
     }
 }
 
+void TLabPage::showChapterTitle(const QString &title)
+{
+    lbLabTitle->setText(title);
+    lbLabTitle->adjustSize();
+}
+
 void TLabPage::tsLabShow()
 {
     mHint->setPlainText(Texts::LabPageHint);

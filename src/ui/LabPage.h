@@ -49,6 +49,8 @@ public:
     // The value dialog to use; none means one of the page's own, made when first needed.
     void setDeviceDialog(TDeviceDlg *dialog);
 
+    // The experiment's title in the bar at the top, sized to its text.
+    void showChapterTitle(const QString &title);
     // The page has become the visible page: builds it for the current chapter and shows the values.
     void tsLabShow();
     void BuildLabPage();

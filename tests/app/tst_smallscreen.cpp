@@ -5,6 +5,7 @@
 #include "app/MainForm.h"
 #include "common/TestSupport.h"
 #include "labwork/LabWork.h"
+#include "MainFormTestSupport.h"
 #include "ui/BitButton.h"
 #include "ui/LabPage.h"
 #include "ui/SchemaImage.h"
@@ -56,12 +57,12 @@ void TestSmallScreen::benchScrollsWhereTheScreenIsSmaller()
     form.OpenCurrentChapter();
     QCoreApplication::processEvents();
 
-    QVERIFY(form.Pages->width() <= 700 && form.Pages->height() <= 500);
+    QVERIFY(pagesOf(form)->width() <= 700 && pagesOf(form)->height() <= 500);
     // The bench keeps its layout and scrolls: the picture stands whole in the work field.
     TLabPage *page = form.labPage();
     QVERIFY2(page->width() >= 793 && page->height() >= 601,
         qPrintable(QStringLiteral("%1x%2").arg(page->width()).arg(page->height())));
-    auto *view = qobject_cast<QScrollArea *>(form.tsLab);
+    auto *view = qobject_cast<QScrollArea *>(labViewOf(form));
     QVERIFY(view);
     QVERIFY(view->horizontalScrollBar()->maximum() > 0 && view->verticalScrollBar()->maximum() > 0);
     QVERIFY(QRect(QPoint(0, 0), page->panWorkfield->size()).contains(page->imgSchema->geometry()));
