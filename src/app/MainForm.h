@@ -125,20 +125,21 @@ private:
     // The current chapter's button (the first chapter's, before any) takes the keyboard.
     void focusChapterButton();
 
-    QStackedWidget *Pages = nullptr;
-    QWidget *tsMenu = nullptr;
-    THtmlPage *tsHTML = nullptr;
-    QWidget *tsLab = nullptr; // the laboratory page in a view that scrolls where the window is smaller
-    THtmlViewer *Viewer = nullptr;
+    // Each widget carries its name of the layout as its object name ("tsMenu", "panCopyrights").
+    QStackedWidget *m_pages = nullptr;
+    QWidget *m_menuPage = nullptr;
+    THtmlPage *m_htmlPage = nullptr;
+    QWidget *m_labView = nullptr; // the laboratory page in a view that scrolls where the window is smaller
+    THtmlViewer *m_viewer = nullptr;
 
     // Menu page
-    QFrame *panBackground = nullptr;
-    QLabel *lblBackgroundTitle = nullptr;
-    QFrame *panBox = nullptr;
-    QLabel *panTitle = nullptr;
-    ClickLabel *panCopyrights = nullptr;
-    QScrollArea *MenuScroll = nullptr; // holds the buttons when they would be too low to read
-    std::vector<TMyBitBtn *> MenuButtons;
+    QFrame *m_menuBackground = nullptr;
+    QLabel *m_backgroundTitleLabel = nullptr;
+    QFrame *m_menuBox = nullptr;
+    QLabel *m_titleLabel = nullptr;
+    ClickLabel *m_copyrightsLabel = nullptr;
+    QScrollArea *m_menuScroll = nullptr; // holds the buttons when they would be too low to read
+    std::vector<TMyBitBtn *> m_menuButtons;
 
     kelvo::LoadedLabWork m_loaded;
     const TChapter *m_labPageChapter = nullptr; // the experiment the laboratory page was built for
