@@ -181,6 +181,7 @@ std::vector<QWidget *> TLabPage::buildDeviceControls(const TExperimentChapter &c
         QWidget *control = makeDeviceControl(*device, i, at);
         if (!control)
             continue;
+        control->setObjectName(QStringLiteral("Device%1").arg(i));
         if (qobject_cast<TDevEdit *>(control))
             edits.push_back(control);
         control->show();

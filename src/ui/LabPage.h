@@ -71,35 +71,8 @@ public:
     // follows the page's size.
     void FormResize();
 
-    QFrame *panLabTop = nullptr;
-    QLabel *lbLabTitle = nullptr;
-    QFrame *panLabBackground = nullptr;
-    QFrame *panSchema = nullptr;
-    QLabel *lbSchemaCaption = nullptr;
-    // The sunken two-pixel border of the work field; panWorkfield is its client area, the parent
-    // of every control that a build makes, in whose coordinates they are placed.
-    QFrame *panWorkfieldFrame = nullptr;
-    QWidget *panWorkfield = nullptr;
-    TSchemaImage *imgSchema = nullptr;
-    TDescriptionStrip *panDescription = nullptr;
-    QLabel *lbDescr1 = nullptr;
-    QLabel *lbDescr2 = nullptr;
-    QFrame *panInstruction = nullptr;
-    QLabel *lbInstrCaption = nullptr;
-    QFrame *bvInstr = nullptr;
-    QPlainTextEdit *mHint = nullptr;
-    QFrame *panLaunchpad = nullptr;
-    QLabel *lbLabCaption = nullptr;
-    TBitButton *btInfo = nullptr;
-    TBitButton *btStop = nullptr;
-
-    // One entry per device of the built chapter, in the order of its devices: the control made
-    // for it, or none.
-    std::vector<QWidget *> DeviceControls;
-    std::vector<TVariantButton *> VariantButtons;
-    TVariantButton *CurrentVariantButton = nullptr;
-    TDevShape *CurrentShape = nullptr;
-    TDevEdit *CurrentFailure = nullptr; // the measurement whose failure the strip shows, or none
+    // The area whose hint the strip shows or showed last (its outline may be hidden since).
+    TDevShape *currentShape() const { return CurrentShape; }
 
 Q_SIGNALS:
     // "Меню" was pressed: the main window shows the menu page.
@@ -140,6 +113,39 @@ private:
     void measurementFocusChanged(TDevEdit *edit, bool focused);
     // Opens the value dialog for the label's device at the screen point `at`.
     void setDeviceValue(TDevLabel *label, QPoint at);
+
+    // Each widget carries its name of the layout as its object name ("lbLabTitle", "btStop"); a
+    // device's control is "Device" and the device's index, a variant's button "VariantButton" and
+    // the variant's.
+    QFrame *panLabTop = nullptr;
+    QLabel *lbLabTitle = nullptr;
+    QFrame *panLabBackground = nullptr;
+    QFrame *panSchema = nullptr;
+    QLabel *lbSchemaCaption = nullptr;
+    // The sunken two-pixel border of the work field; panWorkfield is its client area, the parent
+    // of every control that a build makes, in whose coordinates they are placed.
+    QFrame *panWorkfieldFrame = nullptr;
+    QWidget *panWorkfield = nullptr;
+    TSchemaImage *imgSchema = nullptr;
+    TDescriptionStrip *panDescription = nullptr;
+    QLabel *lbDescr1 = nullptr;
+    QLabel *lbDescr2 = nullptr;
+    QFrame *panInstruction = nullptr;
+    QLabel *lbInstrCaption = nullptr;
+    QFrame *bvInstr = nullptr;
+    QPlainTextEdit *mHint = nullptr;
+    QFrame *panLaunchpad = nullptr;
+    QLabel *lbLabCaption = nullptr;
+    TBitButton *btInfo = nullptr;
+    TBitButton *btStop = nullptr;
+
+    // One entry per device of the built chapter, in the order of its devices: the control made
+    // for it, or none.
+    std::vector<QWidget *> DeviceControls;
+    std::vector<TVariantButton *> VariantButtons;
+    TVariantButton *CurrentVariantButton = nullptr;
+    TDevShape *CurrentShape = nullptr;
+    TDevEdit *CurrentFailure = nullptr; // the measurement whose failure the strip shows, or none
 
     TLabWork *m_labWork = nullptr;
     // The chapter the controls were built for; their tags are indexes into its devices.

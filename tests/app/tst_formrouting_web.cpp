@@ -3,6 +3,7 @@
 // score), and which page comes next. The forms are the ones the program writes into its pages
 // (and one of the document's own), submitted in the web engine as a student's click does.
 
+#include "../ui/LabPageTestSupport.h"
 #include "../ui/ViewerTestSupport.h"
 #include "../ui/WebEngineTestMain.h"
 #include "app/MainForm.h"
@@ -145,10 +146,10 @@ bool TestFormRouting::openFromBench()
 {
     m_form->LabWork()->SelectChapter(Bench);
     m_form->OpenCurrentChapter();
-    if (pagesOf(*m_form)->currentWidget() != labViewOf(*m_form) || !m_form->labPage()->btInfo->isEnabled())
+    if (pagesOf(*m_form)->currentWidget() != labViewOf(*m_form) || !infoButtonOf(*m_form->labPage())->isEnabled())
         return false;
     QSignalSpy loaded(viewerOf(*m_form), &THtmlViewer::loadFinished);
-    QTest::mouseClick(m_form->labPage()->btInfo, Qt::LeftButton);
+    QTest::mouseClick(infoButtonOf(*m_form->labPage()), Qt::LeftButton);
     return pagesOf(*m_form)->currentWidget() == htmlPageOf(*m_form) && (!loaded.isEmpty() || loaded.wait(20000))
         && documentShown();
 }

@@ -1,3 +1,4 @@
+#include "../ui/LabPageTestSupport.h"
 #include "app/AboutDlg.h"
 #include "app/MainForm.h"
 #include "app/MyBitBtn.h"
@@ -595,15 +596,15 @@ void TestMainForm::goingToTheMenuForgetsTheReturn()
     QCOMPARE(pagesOf(*form)->currentWidget(), labViewOf(*form));
     QCOMPARE(form->findChildren<TLabPage *>(), QList<TLabPage *> { form->labPage() });
     QVERIFY(form->labPage()->isVisible());
-    QCOMPARE(form->labPage()->lbLabTitle->text(), QStringLiteral("Bench"));
+    QCOMPARE(labTitleOf(*form->labPage())->text(), QStringLiteral("Bench"));
 
     const auto report = answerNextMessageBox();
-    QTest::mouseClick(form->labPage()->btInfo, Qt::LeftButton);
+    QTest::mouseClick(infoButtonOf(*form->labPage()), Qt::LeftButton);
     QTRY_VERIFY(report->seen);
     QVERIFY(report->text.contains(QLatin1String("missing.htm")));
     QCOMPARE(form->LabWork()->ReturnIndex, 1); // set for the way back, which never came
 
-    QTest::mouseClick(form->labPage()->btStop, Qt::LeftButton);
+    QTest::mouseClick(menuButtonOf(*form->labPage()), Qt::LeftButton);
     QCOMPARE(pagesOf(*form)->currentWidget(), menuPageOf(*form));
     QCOMPARE(form->LabWork()->ReturnIndex, -1);
 
@@ -644,8 +645,7 @@ void TestMainForm::longTitlesNeverWidenTheWindow()
 
     htmlPageOf(*form)->setTitle(title);
     pagesOf(*form)->setCurrentWidget(htmlPageOf(*form));
-    form->labPage()->lbLabTitle->setText(title);
-    form->labPage()->lbLabTitle->adjustSize();
+    form->labPage()->showChapterTitle(title);
     QTest::qWait(50);
     QVERIFY2(form->minimumSizeHint().width() <= 793, qPrintable(QString::number(form->minimumSizeHint().width())));
     QVERIFY2(form->frameGeometry().width() <= screen.width(), qPrintable(QString::number(form->width())));

@@ -2,6 +2,7 @@
 // offscreen platform's screen set by a configuration file): the bench keeps its layout and scrolls
 // instead of being cut.
 
+#include "../ui/LabPageTestSupport.h"
 #include "app/MainForm.h"
 #include "common/TestSupport.h"
 #include "labwork/LabWork.h"
@@ -65,8 +66,8 @@ void TestSmallScreen::benchScrollsWhereTheScreenIsSmaller()
     auto *view = qobject_cast<QScrollArea *>(labViewOf(form));
     QVERIFY(view);
     QVERIFY(view->horizontalScrollBar()->maximum() > 0 && view->verticalScrollBar()->maximum() > 0);
-    QVERIFY(QRect(QPoint(0, 0), page->panWorkfield->size()).contains(page->imgSchema->geometry()));
-    const QRect stop(page->btStop->mapTo(page, QPoint(0, 0)), page->btStop->size());
+    QVERIFY(QRect(QPoint(0, 0), workFieldOf(*page)->size()).contains(schemaImageOf(*page)->geometry()));
+    const QRect stop(menuButtonOf(*page)->mapTo(page, QPoint(0, 0)), menuButtonOf(*page)->size());
     QVERIFY(page->rect().contains(stop));
 }
 
