@@ -32,28 +32,28 @@ ActionsPanel::ActionsPanel(QWidget *parent)
     setGeometry(536, 409, 230, 129);
     stylePanel(this, Bevel::Raised);
     anchor(this, Qt::RightEdge | Qt::BottomEdge);
-    lbLabCaption = makeCaptionBar(this, QRect(8, 8, 214, 20), Texts::ActionsCaption, QStringLiteral("lbLabCaption"));
-    btInfo = makeActionButton(
+    m_captionLabel = makeCaptionBar(this, QRect(8, 8, 214, 20), Texts::ActionsCaption, QStringLiteral("lbLabCaption"));
+    m_infoButton = makeActionButton(
         this, QRect(16, 32, 97, 89), Texts::InfoButton, QStringLiteral("LIFEBUOY"), QStringLiteral("btInfo"));
-    btStop = makeActionButton(
+    m_menuButton = makeActionButton(
         this, QRect(120, 32, 97, 89), Texts::MenuButton, QStringLiteral("STOP"), QStringLiteral("btStop"));
-    connect(btInfo, &QPushButton::clicked, this, &ActionsPanel::infoClicked);
-    connect(btStop, &QPushButton::clicked, this, &ActionsPanel::menuClicked);
+    connect(m_infoButton, &QPushButton::clicked, this, &ActionsPanel::infoClicked);
+    connect(m_menuButton, &QPushButton::clicked, this, &ActionsPanel::menuClicked);
 }
 
 void ActionsPanel::setInfoEnabled(bool enabled)
 {
-    btInfo->setEnabled(enabled);
+    m_infoButton->setEnabled(enabled);
 }
 
 void ActionsPanel::focusMenuButton()
 {
-    btStop->setFocus(Qt::OtherFocusReason);
+    m_menuButton->setFocus(Qt::OtherFocusReason);
 }
 
 std::vector<QWidget *> ActionsPanel::tabStops() const
 {
-    return { btInfo, btStop };
+    return { m_infoButton, m_menuButton };
 }
 
 } // namespace kelvo

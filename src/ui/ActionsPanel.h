@@ -33,9 +33,9 @@ Q_SIGNALS:
 
 private:
     // Each widget carries its name of the layout as its object name ("btStop").
-    QLabel *lbLabCaption = nullptr;
-    TBitButton *btInfo = nullptr;
-    TBitButton *btStop = nullptr;
+    QLabel *m_captionLabel = nullptr;
+    TBitButton *m_infoButton = nullptr;
+    TBitButton *m_menuButton = nullptr;
 };
 
 } // namespace kelvo

@@ -24,33 +24,33 @@ InstructionsPanel::InstructionsPanel(QWidget *parent)
     setGeometry(6, 409, 523, 129);
     stylePanel(this, Bevel::Raised);
     anchor(this, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
-    lbInstrCaption
+    m_captionLabel
         = makeCaptionBar(this, QRect(7, 8, 509, 20), Texts::InstructionCaption, QStringLiteral("lbInstrCaption"));
 
-    bvInstr = new QFrame(this);
-    bvInstr->setObjectName(QStringLiteral("bvInstr"));
-    bvInstr->setGeometry(7, 32, 508, 89);
-    bvInstr->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    bvInstr->setLineWidth(1);
-    anchor(bvInstr, AllEdges);
+    m_textBevel = new QFrame(this);
+    m_textBevel->setObjectName(QStringLiteral("bvInstr"));
+    m_textBevel->setGeometry(7, 32, 508, 89);
+    m_textBevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    m_textBevel->setLineWidth(1);
+    anchor(m_textBevel, AllEdges);
 
-    mHint = new QPlainTextEdit(this);
-    mHint->setObjectName(QStringLiteral("mHint"));
-    mHint->setGeometry(16, 40, 491, 80);
-    mHint->setReadOnly(true);
-    mHint->setFrameStyle(QFrame::NoFrame);
-    mHint->setFocusPolicy(Qt::ClickFocus);
-    mHint->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    mHint->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    mHint->setFont(pixelFont(QStringLiteral("Tahoma"), 11));
-    mHint->document()->setDocumentMargin(1);
-    kelvo::setColours(mHint, QApplication::palette().color(QPalette::Button));
-    anchor(mHint, AllEdges);
+    m_textEdit = new QPlainTextEdit(this);
+    m_textEdit->setObjectName(QStringLiteral("mHint"));
+    m_textEdit->setGeometry(16, 40, 491, 80);
+    m_textEdit->setReadOnly(true);
+    m_textEdit->setFrameStyle(QFrame::NoFrame);
+    m_textEdit->setFocusPolicy(Qt::ClickFocus);
+    m_textEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_textEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_textEdit->setFont(pixelFont(QStringLiteral("Tahoma"), 11));
+    m_textEdit->document()->setDocumentMargin(1);
+    kelvo::setColours(m_textEdit, QApplication::palette().color(QPalette::Button));
+    anchor(m_textEdit, AllEdges);
 }
 
 void InstructionsPanel::showText(const QString &text)
 {
-    mHint->setPlainText(text);
+    m_textEdit->setPlainText(text);
 }
 
 } // namespace kelvo

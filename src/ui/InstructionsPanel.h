@@ -22,9 +22,9 @@ public:
 
 private:
     // Each widget carries its name of the layout as its object name ("mHint").
-    QLabel *lbInstrCaption = nullptr;
-    QFrame *bvInstr = nullptr;
-    QPlainTextEdit *mHint = nullptr;
+    QLabel *m_captionLabel = nullptr;
+    QFrame *m_textBevel = nullptr;
+    QPlainTextEdit *m_textEdit = nullptr;
 };
 
 } // namespace kelvo

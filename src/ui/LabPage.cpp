@@ -53,8 +53,8 @@ void TLabPage::guarded(const std::function<void()> &handler)
 
 void TLabPage::showChapterTitle(const QString &title)
 {
-    lbLabTitle->setText(title);
-    lbLabTitle->adjustSize();
+    m_titleLabel->setText(title);
+    m_titleLabel->adjustSize();
 }
 
 void TLabPage::tsLabShow()
@@ -123,7 +123,7 @@ void TLabPage::FormResize()
     // The page's own size: the main window's client area, or more when the window holds the page
     // in a scrolled view.
     const QSize client = size();
-    panLabBackground->resize(client.width(), qMax(0, client.height() - 50));
+    m_background->resize(client.width(), qMax(0, client.height() - 50));
 }
 
 void TLabPage::resizeEvent(QResizeEvent *event)

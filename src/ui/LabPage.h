@@ -76,9 +76,9 @@ private:
     void guarded(const std::function<void()> &handler);
 
     // Each widget carries its name of the layout as its object name ("lbLabTitle").
-    QFrame *panLabTop = nullptr;
-    QLabel *lbLabTitle = nullptr;
-    QFrame *panLabBackground = nullptr;
+    QFrame *m_titleBar = nullptr;
+    QLabel *m_titleLabel = nullptr;
+    QFrame *m_background = nullptr;
     SchemaView *m_schema = nullptr;
     InstructionsPanel *m_instructions = nullptr;
     ActionsPanel *m_actions = nullptr;

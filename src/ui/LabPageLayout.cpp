@@ -25,24 +25,23 @@ void TLabPage::createControls()
     // The anchors take their distances from the designed sizes.
     resize(DesignClient);
 
-    panLabTop = makePanel(this, QRect(0, 0, DesignClient.width(), 49), Bevel::Lowered, captionColour());
-    panLabTop->setObjectName(QStringLiteral("panLabTop"));
-    anchor(panLabTop, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
+    m_titleBar = makePanel(this, QRect(0, 0, DesignClient.width(), 49), Bevel::Lowered, captionColour());
+    m_titleBar->setObjectName(QStringLiteral("panLabTop"));
+    anchor(m_titleBar, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
 
-    lbLabTitle = new QLabel(panLabTop);
-    lbLabTitle->setObjectName(QStringLiteral("lbLabTitle"));
-    lbLabTitle->setTextFormat(Qt::PlainText);
-    lbLabTitle->setFont(pixelFont(QStringLiteral("Arial"), 27, true, true));
-    kelvo::setColours(lbLabTitle, QColor(), Qt::white);
-    lbLabTitle->move(8, 8);
+    m_titleLabel = new QLabel(m_titleBar);
+    m_titleLabel->setObjectName(QStringLiteral("lbLabTitle"));
+    m_titleLabel->setTextFormat(Qt::PlainText);
+    m_titleLabel->setFont(pixelFont(QStringLiteral("Arial"), 27, true, true));
+    kelvo::setColours(m_titleLabel, QColor(), Qt::white);
+    m_titleLabel->move(8, 8);
 
-    panLabBackground
-        = makePanel(this, QRect(0, 46, DesignClient.width(), DesignClient.height() - 50), Bevel::None, Navy);
-    panLabBackground->setObjectName(QStringLiteral("panLabBackground"));
+    m_background = makePanel(this, QRect(0, 46, DesignClient.width(), DesignClient.height() - 50), Bevel::None, Navy);
+    m_background->setObjectName(QStringLiteral("panLabBackground"));
 
-    m_schema = new SchemaView(panLabBackground);
-    m_instructions = new InstructionsPanel(panLabBackground);
-    m_actions = new ActionsPanel(panLabBackground);
+    m_schema = new SchemaView(m_background);
+    m_instructions = new InstructionsPanel(m_background);
+    m_actions = new ActionsPanel(m_background);
     connect(m_schema, &SchemaView::errorRaised, this, &TLabPage::errorRaised);
     connect(m_actions, &ActionsPanel::infoClicked, this, [this] { guarded([this] { btInfoClick(); }); });
     connect(m_actions, &ActionsPanel::menuClicked, this, [this] { guarded([this] { btStopClick(); }); });

@@ -67,40 +67,40 @@ SchemaView::SchemaView(QWidget *parent)
     setGeometry(6, 9, 761, 394);
     stylePanel(this, Bevel::Raised);
     anchor(this, AllEdges);
-    lbSchemaCaption
+    m_captionLabel
         = makeCaptionBar(this, QRect(7, 8, 747, 20), Texts::SchemaCaption, QStringLiteral("lbSchemaCaption"));
 
-    panWorkfieldFrame = new QFrame(this);
-    panWorkfieldFrame->setObjectName(QStringLiteral("panWorkfieldFrame"));
-    panWorkfieldFrame->setGeometry(8, 32, 745, 354);
-    panWorkfieldFrame->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
-    anchor(panWorkfieldFrame, AllEdges);
+    m_workFieldFrame = new QFrame(this);
+    m_workFieldFrame->setObjectName(QStringLiteral("panWorkfieldFrame"));
+    m_workFieldFrame->setGeometry(8, 32, 745, 354);
+    m_workFieldFrame->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    anchor(m_workFieldFrame, AllEdges);
 
-    const int border = panWorkfieldFrame->frameWidth();
-    panWorkfield = new QWidget(panWorkfieldFrame);
-    panWorkfield->setObjectName(QStringLiteral("panWorkfield"));
-    panWorkfield->setGeometry(panWorkfieldFrame->rect().adjusted(border, border, -border, -border));
-    kelvo::setColours(panWorkfield, Qt::white);
-    panWorkfield->setMouseTracking(true);
-    panWorkfield->installEventFilter(this);
-    anchor(panWorkfield, AllEdges);
+    const int border = m_workFieldFrame->frameWidth();
+    m_workField = new QWidget(m_workFieldFrame);
+    m_workField->setObjectName(QStringLiteral("panWorkfield"));
+    m_workField->setGeometry(m_workFieldFrame->rect().adjusted(border, border, -border, -border));
+    kelvo::setColours(m_workField, Qt::white);
+    m_workField->setMouseTracking(true);
+    m_workField->installEventFilter(this);
+    anchor(m_workField, AllEdges);
 
-    imgSchema = new TSchemaImage(panWorkfield);
-    imgSchema->setObjectName(QStringLiteral("imgSchema"));
-    imgSchema->setMouseTracking(true);
-    imgSchema->installEventFilter(this);
+    m_schemaImage = new TSchemaImage(m_workField);
+    m_schemaImage->setObjectName(QStringLiteral("imgSchema"));
+    m_schemaImage->setMouseTracking(true);
+    m_schemaImage->installEventFilter(this);
 
-    panDescription = new TDescriptionStrip(panWorkfield);
-    panDescription->setObjectName(QStringLiteral("panDescription"));
-    panDescription->setGeometry(6, 290, 655, 51);
-    panDescription->setFont(pixelFont(QStringLiteral("Tahoma"), 19, true));
-    kelvo::setColours(panDescription, QColor(236, 249, 255), Qt::black);
-    panDescription->hide();
-    anchor(panDescription, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
-    lbDescr1 = makeDescriptionLine(
-        panDescription, 4, pixelFont(QStringLiteral("Tahoma"), 19, true), QStringLiteral("lbDescr1"));
-    lbDescr2
-        = makeDescriptionLine(panDescription, 26, pixelFont(QStringLiteral("Tahoma"), 13), QStringLiteral("lbDescr2"));
+    m_descriptionStrip = new TDescriptionStrip(m_workField);
+    m_descriptionStrip->setObjectName(QStringLiteral("panDescription"));
+    m_descriptionStrip->setGeometry(6, 290, 655, 51);
+    m_descriptionStrip->setFont(pixelFont(QStringLiteral("Tahoma"), 19, true));
+    kelvo::setColours(m_descriptionStrip, QColor(236, 249, 255), Qt::black);
+    m_descriptionStrip->hide();
+    anchor(m_descriptionStrip, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
+    m_upperLine = makeDescriptionLine(
+        m_descriptionStrip, 4, pixelFont(QStringLiteral("Tahoma"), 19, true), QStringLiteral("lbDescr1"));
+    m_lowerLine = makeDescriptionLine(
+        m_descriptionStrip, 26, pixelFont(QStringLiteral("Tahoma"), 13), QStringLiteral("lbDescr2"));
 }
 
 SchemaView::~SchemaView()
@@ -163,20 +163,20 @@ bool SchemaView::build(TExperimentChapter *chapter)
     m_chapter = chapter;
 
     // A picture that cannot be loaded stops the build here, with the last picture still shown.
-    imgSchema->setPicture(m_pictures.load(chapter->ImageFile));
+    m_schemaImage->setPicture(m_pictures.load(chapter->ImageFile));
 
     // Centred on the work field's outer size, as the picture control is placed in its client area.
-    const QSize outer = panWorkfieldFrame->size();
-    const int left = (outer.width() - imgSchema->width()) / 2;
-    const int top = (outer.height() - imgSchema->height()) / 2;
-    imgSchema->move(left, top);
+    const QSize outer = m_workFieldFrame->size();
+    const int left = (outer.width() - m_schemaImage->width()) / 2;
+    const int top = (outer.height() - m_schemaImage->height()) / 2;
+    m_schemaImage->move(left, top);
 
     const std::vector<QWidget *> edits = buildDeviceControls(*chapter, QPoint(left, top));
     buildVariantButtons(*chapter);
 
     // Edits, the strip and buttons stand above the picture, the labels and the frames, in the
     // order they were made.
-    panDescription->raise();
+    m_descriptionStrip->raise();
     for (QWidget *edit : edits)
         edit->raise();
     for (TVariantButton *button : VariantButtons)
@@ -207,7 +207,7 @@ std::vector<QWidget *> SchemaView::buildDeviceControls(const TExperimentChapter 
 QWidget *SchemaView::makeDeviceControl(const TSchemaDevice &device, int index, QPoint at)
 {
     if (dynamic_cast<const TPassiveDevice *>(&device)) {
-        auto *label = new TDevLabel(panWorkfield);
+        auto *label = new TDevLabel(m_workField);
         label->ApplyProperties();
         label->move(at);
         label->Tag = index;
@@ -216,7 +216,7 @@ QWidget *SchemaView::makeDeviceControl(const TSchemaDevice &device, int index, Q
         return label;
     }
     if (dynamic_cast<const TMeasurementDevice *>(&device)) {
-        auto *edit = new TDevEdit(panWorkfield);
+        auto *edit = new TDevEdit(m_workField);
         edit->ApplyProperties();
         edit->move(at);
         edit->resize(sizeOnField(device.Width), edit->height());
@@ -227,7 +227,7 @@ QWidget *SchemaView::makeDeviceControl(const TSchemaDevice &device, int index, Q
         return edit;
     }
     if (const auto *area = dynamic_cast<const TAreaDevice *>(&device)) {
-        auto *shape = new TDevShape(panWorkfield);
+        auto *shape = new TDevShape(m_workField);
         shape->ApplyProperties();
         shape->setGeometry(at.x(), at.y(), sizeOnField(device.Width), sizeOnField(device.Height));
         shape->Hint = area->Hint;
@@ -247,10 +247,10 @@ void SchemaView::buildVariantButtons(const TExperimentChapter &chapter)
     const int variants = chapter.Variants.Count();
     if (variants < 2)
         return;
-    const QSize client = panWorkfield->size();
+    const QSize client = m_workField->size();
     for (int i = 0; i < variants; ++i) {
         const TSchemeVariant *variant = chapter.Variants.Variant(i);
-        auto *button = new TVariantButton(variant->Title, variant->SectionName, panWorkfield);
+        auto *button = new TVariantButton(variant->Title, variant->SectionName, m_workField);
         button->setObjectName(QStringLiteral("VariantButton%1").arg(i));
         const bool current = variant->SectionName == chapter.CurrentVariant;
         setVariantLook(button, current);
@@ -317,10 +317,10 @@ void SchemaView::MeasurementMove(TDevEdit *Sender)
         return;
     if (CurrentShape)
         CurrentShape->HideIt();
-    lbDescr1->setText(Texts::MeasurementFailedLine1);
-    lbDescr2->setText(Sender->Failure);
-    panDescription->clear();
-    panDescription->show();
+    m_upperLine->setText(Texts::MeasurementFailedLine1);
+    m_lowerLine->setText(Sender->Failure);
+    m_descriptionStrip->clear();
+    m_descriptionStrip->show();
     CurrentFailure = Sender;
 }
 
@@ -360,7 +360,7 @@ void SchemaView::VariantClick(TVariantButton *Sender)
     // Taken before the picture loads, so that a picture that fails leaves the lit button known.
     CurrentVariantButton = Sender;
     // The picture keeps its top-left corner; the controls stay where they are.
-    imgSchema->setPicture(m_pictures.load(m_chapter->ImageFile));
+    m_schemaImage->setPicture(m_pictures.load(m_chapter->ImageFile));
     m_chapter->Recalculate();
     UpdateDeviceTexts();
 }
@@ -384,15 +384,15 @@ void SchemaView::ShowDescription(const QString &Line1, const QString &Line2, TDe
     if (Line1.isEmpty() && Line2.isEmpty())
         return;
     if (!Line2.isEmpty()) {
-        lbDescr1->setText(Line1);
-        lbDescr2->setText(Line2);
-        panDescription->clear();
+        m_upperLine->setText(Line1);
+        m_lowerLine->setText(Line2);
+        m_descriptionStrip->clear();
     } else {
-        lbDescr1->clear();
-        lbDescr2->clear();
-        panDescription->setText(Line1);
+        m_upperLine->clear();
+        m_lowerLine->clear();
+        m_descriptionStrip->setText(Line1);
     }
-    panDescription->show();
+    m_descriptionStrip->show();
     Shape->ShowIt();
     CurrentShape = Shape;
     CurrentFailure = nullptr;
@@ -408,12 +408,12 @@ void SchemaView::imgSchemaMouseMove(Qt::KeyboardModifiers, QPoint)
 void SchemaView::HideDescription()
 {
     CurrentFailure = nullptr;
-    panDescription->hide();
+    m_descriptionStrip->hide();
 }
 
 bool SchemaView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseMove && (watched == imgSchema || watched == panWorkfield)) {
+    if (event->type() == QEvent::MouseMove && (watched == m_schemaImage || watched == m_workField)) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         imgSchemaMouseMove(mouse->modifiers(), mouse->position().toPoint());
     }

@@ -97,15 +97,15 @@ private:
     // Each widget carries its name of the layout as its object name ("imgSchema"); a device's
     // control is "Device" and the device's index, a variant's button "VariantButton" and the
     // variant's.
-    QLabel *lbSchemaCaption = nullptr;
-    // The sunken two-pixel border of the work field; panWorkfield is its client area, the parent
+    QLabel *m_captionLabel = nullptr;
+    // The sunken two-pixel border of the work field; m_workField is its client area, the parent
     // of every control that a build makes, in whose coordinates they are placed.
-    QFrame *panWorkfieldFrame = nullptr;
-    QWidget *panWorkfield = nullptr;
-    TSchemaImage *imgSchema = nullptr;
-    TDescriptionStrip *panDescription = nullptr;
-    QLabel *lbDescr1 = nullptr;
-    QLabel *lbDescr2 = nullptr;
+    QFrame *m_workFieldFrame = nullptr;
+    QWidget *m_workField = nullptr;
+    TSchemaImage *m_schemaImage = nullptr;
+    TDescriptionStrip *m_descriptionStrip = nullptr;
+    QLabel *m_upperLine = nullptr;
+    QLabel *m_lowerLine = nullptr;
 
     // One entry per device of the built chapter, in the order of its devices: the control made
     // for it, or none.

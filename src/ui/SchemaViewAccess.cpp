@@ -33,7 +33,7 @@ void SchemaView::describeControls()
 {
     if (!m_chapter)
         return;
-    tell(imgSchema, m_chapter->SchemaTitle, QString());
+    tell(m_schemaImage, m_chapter->SchemaTitle, QString());
     const int count = qMin(m_chapter->Devices.Count(), int(DeviceControls.size()));
     for (int i = 0; i < count; ++i) {
         QWidget *control = DeviceControls[size_t(i)];
