@@ -10,6 +10,7 @@
 #include "text/Localization.h"
 #include "ui/AccessibleControls.h"
 #include "ui/ClickLabel.h"
+#include "ui/GuardedCall.h"
 #include "ui/HtmlPage.h"
 #include "ui/LabPage.h"
 #include "ui/WidgetLook.h"
@@ -301,13 +302,7 @@ void TMainForm::coverPages()
 void TMainForm::guarded(const std::function<void()> &handler)
 {
     // The one default error report: what a handler raises is shown, and the program goes on.
-    try {
-        handler();
-    } catch (const ERuntimeError &error) {
-        ShowErrorReport(error.message());
-    } catch (const std::exception &error) {
-        ShowErrorReport(QString::fromUtf8(error.what()));
-    }
+    callGuarded(handler, [this](const QString &message) { ShowErrorReport(message); });
 }
 
 } // namespace kelvo
