@@ -40,6 +40,10 @@ public:
     BenchTrace(TMainForm &form, const QString &path, int cycles, int pauseMs, int reads)
         : QObject(&form)
         , m_form(form)
+        , m_pages(form.findChild<QStackedWidget *>(QStringLiteral("Pages")))
+        , m_menuPage(form.findChild<QWidget *>(QStringLiteral("tsMenu")))
+        , m_labView(form.findChild<QWidget *>(QStringLiteral("tsLabScroll")))
+        , m_viewer(form.findChild<THtmlViewer *>(QStringLiteral("Viewer")))
         , m_file(path)
         , m_cycles(cycles)
         , m_pauseMs(pauseMs)
@@ -48,12 +52,12 @@ public:
         if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append))
             qWarning("KELVO_BENCH_TRACE: cannot write %s", qPrintable(path));
         qApp->installEventFilter(this);
-        connect(form.Viewer, &THtmlViewer::loadFinished, this, [this] {
+        connect(m_viewer, &THtmlViewer::loadFinished, this, [this] {
             if (m_waiting != Waiting::Page)
                 return;
             m_documentLoaded = true;
             // Whatever the engine has drawn by now reaches the screen with this paint.
-            m_form.Viewer->update();
+            m_viewer->update();
         });
         // What the press of a document's button must lead to; the menu alone is not enough.
         connect(&form, &TMainForm::chapterCompleted, this, [this](int index) {
@@ -113,12 +117,12 @@ private:
     bool isAwaitedPaint(QObject *watched) const
     {
         if (m_waiting == Waiting::Menu)
-            return within(m_form.tsMenu, watched);
+            return within(m_menuPage, watched);
         if (m_waiting != Waiting::Page)
             return false;
-        if (m_form.Pages->currentWidget() == m_form.tsLab)
-            return within(m_form.tsLab, watched);
-        return m_documentLoaded && within(m_form.Viewer, watched);
+        if (m_pages->currentWidget() == m_labView)
+            return within(m_labView, watched);
+        return m_documentLoaded && within(m_viewer, watched);
     }
 
     void write(const QByteArray &event)
@@ -194,14 +198,14 @@ private:
             // Nothing to open: a cycle is the menu alone.
             m_waiting = Waiting::Menu;
             m_form.ShowMenu();
-            m_form.tsMenu->update();
+            m_menuPage->update();
             return;
         }
         m_waiting = Waiting::Page;
         m_documentLoaded = false;
         m_watchdog.start(WatchdogMs);
         write("open " + QByteArray::number(currentChapter()));
-        m_form.MenuButtons.at(size_t(currentChapter()))->click();
+        m_form.findChild<TMyBitBtn *>(QStringLiteral("MenuButton%1").arg(currentChapter()))->click();
     }
 
     void pagePainted()
@@ -225,7 +229,7 @@ private:
     // the window completes the chapter.
     void pressDocumentButton()
     {
-        QWidget *target = m_form.Viewer;
+        QWidget *target = m_viewer;
         while (target->focusProxy())
             target = target->focusProxy();
         target->setFocus(Qt::OtherFocusReason);
@@ -244,6 +248,11 @@ private:
     }
 
     TMainForm &m_form;
+    // The window's pages and viewer, found by their object names.
+    QStackedWidget *m_pages;
+    QWidget *m_menuPage;
+    QWidget *m_labView;
+    THtmlViewer *m_viewer;
     QFile m_file;
     const int m_cycles; // -1: only trace, never drive or close
     const int m_pauseMs;

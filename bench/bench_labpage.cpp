@@ -131,17 +131,22 @@ void benchFormat(const QString &extension)
             page.tsLabShow();
             page.repaint();
         });
-        if (page.DeviceControls.size() != size_t(Devices) || page.VariantButtons.size() != 2)
+        // The controls and buttons as their object names give them.
+        const auto variantButton = [&page](int index) {
+            return page.findChild<TVariantButton *>(QStringLiteral("VariantButton%1").arg(index));
+        };
+        if (!page.findChild<QWidget *>(QStringLiteral("Device%1").arg(Devices - 1)) || !variantButton(1)
+            || variantButton(2))
             qFatal("the page is not built");
 
         // The first visit to the other variant decodes its picture.
         const Times firstSwitch = measure(1, [&] {
-            page.VariantClick(page.VariantButtons.at(1));
+            page.VariantClick(variantButton(1));
             page.repaint();
         });
         int next = 0;
         const Times switching = measure(Switches, [&] {
-            page.VariantClick(page.VariantButtons.at(size_t(next)));
+            page.VariantClick(variantButton(next));
             next = 1 - next;
             page.repaint();
             QCoreApplication::processEvents();

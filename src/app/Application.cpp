@@ -86,7 +86,7 @@ int runWindow(int &argc, char **argv, const QStringList &arguments, const QStrin
     mainForm->show();
     // The engine's start, after the first paint, changes the environment.
     fontConfiguration.wait();
-    mainForm->Viewer->warmUp();
+    mainForm->warmUpViewer();
     const int status = QApplication::exec();
     reporter->finish();
 

@@ -1,6 +1,5 @@
 #include "app/MainForm.h"
 
-#include "app/ClickPanel.h"
 #include "app/MyBitBtn.h"
 #include "app/StartupUnpacking.h"
 #include "labwork/ModelMessages.h"
@@ -10,11 +9,14 @@
 #include "platform/TextFormat.h"
 #include "text/Localization.h"
 #include "ui/AccessibleControls.h"
+#include "ui/ClickLabel.h"
+#include "ui/GuardedCall.h"
 #include "ui/HtmlPage.h"
 #include "ui/LabPage.h"
 #include "ui/WidgetLook.h"
 #include "viewer/HtmlViewer.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
@@ -45,13 +47,14 @@ TMainForm::TMainForm(const QStringList &arguments, std::unique_ptr<kelvo::Startu
     setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
     resize(DesignClient);
 
-    Pages = new QStackedWidget(this);
+    m_pages = new QStackedWidget(this);
+    m_pages->setObjectName(QStringLiteral("Pages"));
     // The pages lie over each other (see keepHtmlPageUnder). Set before they are added: switched
     // afterwards, the layout would show and lay out each page at once, well before the window.
-    static_cast<QStackedLayout *>(Pages->layout())->setStackingMode(QStackedLayout::StackAll);
+    static_cast<QStackedLayout *>(m_pages->layout())->setStackingMode(QStackedLayout::StackAll);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(Pages);
+    layout->addWidget(m_pages);
     createMenuPage();
     createHtmlPage();
     createLabPage();
@@ -86,12 +89,12 @@ void TMainForm::FormCreate(const QStringList &arguments, std::unique_ptr<kelvo::
         showStartupError(m_loaded.errorMessage);
         return;
     }
-    Viewer->setLabFolder(kelvo::LabFolder::current());
+    m_viewer->setLabFolder(kelvo::LabFolder::current());
 
-    panCopyrights->setText(Texts::CopyrightPrefix + m_loaded.labWork->Author);
+    m_copyrightsLabel->setText(Texts::CopyrightPrefix + m_loaded.labWork->Author);
     BuildMenuButtons();
     orderMenuTabStops();
-    Pages->setCurrentWidget(tsMenu);
+    m_pages->setCurrentWidget(m_menuPage);
 }
 
 void TMainForm::FormShow()
@@ -146,84 +149,87 @@ void TMainForm::resizeEvent(QResizeEvent *event)
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == tsMenu && event->type() == QEvent::Show)
+    if (watched == m_menuPage && event->type() == QEvent::Show)
         tsMenuShow();
-    if (watched == panBackground && event->type() == QEvent::Resize)
+    if (watched == m_menuBackground && event->type() == QEvent::Resize)
         placeMenuBox();
     return QWidget::eventFilter(watched, event);
 }
 
 void TMainForm::createMenuPage()
 {
-    tsMenu = new QWidget;
-    tsMenu->setObjectName(QStringLiteral("tsMenu"));
-    tsMenu->installEventFilter(this);
-    Pages->addWidget(tsMenu);
+    m_menuPage = new QWidget;
+    m_menuPage->setObjectName(QStringLiteral("tsMenu"));
+    m_menuPage->installEventFilter(this);
+    m_pages->addWidget(m_menuPage);
 
-    panBackground = makePanel(tsMenu, QRect(QPoint(0, 0), DesignClient), Bevel::None, QColor(0, 0, 128));
-    panBackground->setObjectName(QStringLiteral("panBackground"));
-    panBackground->setFrameStyle(QFrame::Box | QFrame::Plain);
-    panBackground->installEventFilter(this);
-    auto *pageLayout = new QVBoxLayout(tsMenu);
+    m_menuBackground = makePanel(m_menuPage, QRect(QPoint(0, 0), DesignClient), Bevel::None, QColor(0, 0, 128));
+    m_menuBackground->setObjectName(QStringLiteral("panBackground"));
+    m_menuBackground->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_menuBackground->installEventFilter(this);
+    auto *pageLayout = new QVBoxLayout(m_menuPage);
     pageLayout->setContentsMargins(0, 0, 0, 0);
-    pageLayout->addWidget(panBackground);
+    pageLayout->addWidget(m_menuBackground);
 
-    lblBackgroundTitle = new QLabel(Texts::MenuTitle, panBackground);
-    lblBackgroundTitle->setObjectName(QStringLiteral("lblBackgroundTitle"));
-    lblBackgroundTitle->setFont(pixelFont(QStringLiteral("Arial"), 37, true, true));
-    setColours(lblBackgroundTitle, QColor(), QColor(128, 0, 255));
-    lblBackgroundTitle->move(8, 5);
-    lblBackgroundTitle->adjustSize();
+    m_backgroundTitleLabel = new QLabel(Texts::MenuTitle, m_menuBackground);
+    m_backgroundTitleLabel->setObjectName(QStringLiteral("lblBackgroundTitle"));
+    m_backgroundTitleLabel->setFont(pixelFont(QStringLiteral("Arial"), 37, true, true));
+    setColours(m_backgroundTitleLabel, QColor(), QColor(128, 0, 255));
+    m_backgroundTitleLabel->move(8, 5);
+    m_backgroundTitleLabel->adjustSize();
 
-    panBox = makePanel(panBackground, DesignBox, Bevel::Raised);
-    panBox->setObjectName(QStringLiteral("panBox"));
+    m_menuBox = makePanel(m_menuBackground, DesignBox, Bevel::Raised);
+    m_menuBox->setObjectName(QStringLiteral("panBox"));
 
-    panTitle = new QLabel(panBox);
-    panTitle->setObjectName(QStringLiteral("panTitle"));
-    panTitle->setGeometry(8, 8, 617, 73);
-    panTitle->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    panTitle->setAlignment(Qt::AlignCenter);
-    panTitle->setWordWrap(true);
-    panTitle->setTextFormat(Qt::PlainText);
-    panTitle->setFont(pixelFont(QStringLiteral("Arial"), 24, true));
-    setColours(panTitle, QColor(0, 128, 192), Qt::white);
+    m_titleLabel = new QLabel(m_menuBox);
+    m_titleLabel->setObjectName(QStringLiteral("panTitle"));
+    m_titleLabel->setGeometry(8, 8, 617, 73);
+    m_titleLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_titleLabel->setAlignment(Qt::AlignCenter);
+    m_titleLabel->setWordWrap(true);
+    m_titleLabel->setTextFormat(Qt::PlainText);
+    m_titleLabel->setFont(pixelFont(QStringLiteral("Arial"), 24, true));
+    setColours(m_titleLabel, QColor(0, 128, 192), Qt::white);
 
     // Before the panel exists: its interface is made once, when a screen reader first asks.
-    kelvo::tellAsButton(TClickPanel::staticMetaObject);
-    panCopyrights = new TClickPanel(panBox);
-    panCopyrights->setObjectName(QStringLiteral("panCopyrights"));
-    panCopyrights->setGeometry(8, 432, 617, 33);
-    panCopyrights->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    panCopyrights->setAlignment(Qt::AlignCenter);
-    panCopyrights->setTextFormat(Qt::PlainText);
-    panCopyrights->setFont(pixelFont(QStringLiteral("Arial"), 12));
-    panCopyrights->setCursor(Qt::PointingHandCursor);
-    panCopyrights->setAccessibleDescription(Texts::CopyrightsPanelDescription);
-    connect(panCopyrights, &TClickPanel::clicked, this, [this] { guarded([this] { panCopyrightsClick(); }); });
+    kelvo::tellAsButton(ClickLabel::staticMetaObject);
+    m_copyrightsLabel = new ClickLabel(m_menuBox);
+    m_copyrightsLabel->setObjectName(QStringLiteral("panCopyrights"));
+    m_copyrightsLabel->setFocusPolicy(Qt::StrongFocus);
+    m_copyrightsLabel->setFocusFrameMargin(2);
+    m_copyrightsLabel->setGeometry(8, 432, 617, 33);
+    m_copyrightsLabel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    m_copyrightsLabel->setAlignment(Qt::AlignCenter);
+    m_copyrightsLabel->setTextFormat(Qt::PlainText);
+    m_copyrightsLabel->setFont(pixelFont(QStringLiteral("Arial"), 12));
+    m_copyrightsLabel->setCursor(Qt::PointingHandCursor);
+    m_copyrightsLabel->setAccessibleDescription(Texts::CopyrightsPanelDescription);
+    connect(m_copyrightsLabel, &ClickLabel::clicked, this, [this] { guarded([this] { panCopyrightsClick(); }); });
+    connect(m_copyrightsLabel, &ClickLabel::activated, this, [this] { guarded([this] { panCopyrightsClick(); }); });
 }
 
 void TMainForm::placeMenuBox()
 {
     const QSize design = DesignClient - QSize(2, 2); // inside the background's border
-    const QSize now = panBackground->size();
-    panBox->move(
+    const QSize now = m_menuBackground->size();
+    m_menuBox->move(
         DesignBox.left() + (now.width() - design.width()) / 2, DesignBox.top() + (now.height() - design.height()) / 2);
 }
 
 void TMainForm::createHtmlPage()
 {
-    tsHTML = new THtmlPage;
-    tsHTML->setObjectName(QStringLiteral("tsHTML"));
-    Pages->addWidget(tsHTML);
-    Viewer = tsHTML->Viewer;
-    connect(Viewer, &THtmlViewer::formSubmitted, this,
+    m_htmlPage = new THtmlPage;
+    m_htmlPage->setObjectName(QStringLiteral("tsHTML"));
+    m_pages->addWidget(m_htmlPage);
+    m_viewer = m_htmlPage->Viewer;
+    connect(m_viewer, &THtmlViewer::formSubmitted, this,
         [this](const QString &action, const QString &target, const QString &encType, const QString &method,
             const QStringList &results) {
             guarded([&] { ViewFormSubmit(action, target, encType, method, results); });
         });
-    connect(tsHTML, &THtmlPage::menuRequested, this, [this] { guarded([this] { btStopClick(); }); });
-    connect(Viewer, &THtmlViewer::documentFailed, this, &TMainForm::ViewerDocumentFailed, Qt::QueuedConnection);
-    connect(Viewer, &THtmlViewer::formUnreadable, this, [this](const QString &, const QString &message) {
+    connect(m_htmlPage, &THtmlPage::menuRequested, this, [this] { guarded([this] { btStopClick(); }); });
+    connect(m_viewer, &THtmlViewer::documentFailed, this, &TMainForm::ViewerDocumentFailed, Qt::QueuedConnection);
+    connect(m_viewer, &THtmlViewer::formUnreadable, this, [this](const QString &, const QString &message) {
         ShowErrorReport(format(Texts::FormUnreadable, { message }));
     });
 }
@@ -234,8 +240,8 @@ void TMainForm::createLabPage()
     scroll->setObjectName(QStringLiteral("tsLabScroll"));
     scroll->setFrameStyle(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    tsLab = scroll;
-    Pages->addWidget(tsLab);
+    m_labView = scroll;
+    m_pages->addWidget(m_labView);
 }
 
 TLabPage *TMainForm::labPage()
@@ -247,7 +253,7 @@ TLabPage *TMainForm::labPage()
     // On a screen smaller than the bench was laid out for, the bench scrolls instead of being cut.
     m_labPage->setMinimumSize(DesignClient);
     m_labPage->setLabWork(LabWork());
-    static_cast<QScrollArea *>(tsLab)->setWidget(m_labPage);
+    static_cast<QScrollArea *>(m_labView)->setWidget(m_labPage);
     m_labPage->show();
     connect(m_labPage, &TLabPage::menuRequested, this, [this] { guarded([this] { btStopClick(); }); });
     connect(
@@ -256,39 +262,47 @@ TLabPage *TMainForm::labPage()
     return m_labPage;
 }
 
+void TMainForm::warmUpViewer()
+{
+    m_viewer->warmUp();
+}
+
+void TMainForm::addMenuPageActions(const QList<QAction *> &actions)
+{
+    for (QAction *action : actions) {
+        action->setParent(m_menuPage);
+        m_menuPage->addAction(action);
+    }
+    m_menuPage->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
 void TMainForm::keepHtmlPageUnder()
 {
     // A web view that is hidden and shown again makes the engine draw it afresh; kept on screen
     // under the other pages (the stacked layout lays them over each other), it only loads the
     // next document.
     // Opaque, the page on top spares the one below its paints.
-    tsMenu->setAutoFillBackground(true);
-    tsLab->setAutoFillBackground(true);
-    connect(Pages, &QStackedWidget::currentChanged, this, &TMainForm::coverPages);
+    m_menuPage->setAutoFillBackground(true);
+    m_labView->setAutoFillBackground(true);
+    connect(m_pages, &QStackedWidget::currentChanged, this, &TMainForm::coverPages);
     coverPages();
 }
 
 void TMainForm::coverPages()
 {
-    QWidget *current = Pages->currentWidget();
-    for (int i = 0; i < Pages->count(); ++i) {
-        QWidget *page = Pages->widget(i);
-        if (page != current && page != tsHTML)
+    QWidget *current = m_pages->currentWidget();
+    for (int i = 0; i < m_pages->count(); ++i) {
+        QWidget *page = m_pages->widget(i);
+        if (page != current && page != m_htmlPage)
             page->hide();
     }
-    tsHTML->setCovered(current != tsHTML);
+    m_htmlPage->setCovered(current != m_htmlPage);
 }
 
 void TMainForm::guarded(const std::function<void()> &handler)
 {
     // The one default error report: what a handler raises is shown, and the program goes on.
-    try {
-        handler();
-    } catch (const ERuntimeError &error) {
-        ShowErrorReport(error.message());
-    } catch (const std::exception &error) {
-        ShowErrorReport(QString::fromUtf8(error.what()));
-    }
+    callGuarded(handler, [this](const QString &message) { ShowErrorReport(message); });
 }
 
 } // namespace kelvo

@@ -3,6 +3,7 @@
 #include "app/StartupLoader.h"
 #include "app/StartupUnpacking.h"
 
+#include <QList>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+class QAction;
 class QFrame;
 class QLabel;
 class QScrollArea;
@@ -17,8 +19,8 @@ class QStackedWidget;
 
 namespace kelvo {
 
+class ClickLabel;
 class TAboutDlg;
-class TClickPanel;
 class THtmlPage;
 class THtmlViewer;
 class TLabPage;
@@ -70,20 +72,11 @@ public:
     void setAboutDialog(TAboutDlg *dialog);
     void setResultsDialog(TResultsDlg *dialog);
 
-    QStackedWidget *Pages = nullptr;
-    QWidget *tsMenu = nullptr;
-    THtmlPage *tsHTML = nullptr;
-    QWidget *tsLab = nullptr; // the laboratory page in a view that scrolls where the window is smaller
-    THtmlViewer *Viewer = nullptr;
-
-    // Menu page
-    QFrame *panBackground = nullptr;
-    QLabel *lblBackgroundTitle = nullptr;
-    QFrame *panBox = nullptr;
-    QLabel *panTitle = nullptr;
-    TClickPanel *panCopyrights = nullptr;
-    QScrollArea *MenuScroll = nullptr; // holds the buttons when they would be too low to read
-    std::vector<TMyBitBtn *> MenuButtons;
+    // Loads the HTML viewer's engine, once the window has painted.
+    void warmUpViewer();
+    // Actions offered on the menu page only (its context menu and their shortcuts); the page
+    // takes them over.
+    void addMenuPageActions(const QList<QAction *> &actions);
 
     // The laboratory page inside tsLab, built when first asked for (the first experiment opened):
     // the menu comes up without it.
@@ -131,6 +124,22 @@ private:
     void orderMenuTabStops();
     // The current chapter's button (the first chapter's, before any) takes the keyboard.
     void focusChapterButton();
+
+    // Each widget carries its name of the layout as its object name ("tsMenu", "panCopyrights").
+    QStackedWidget *m_pages = nullptr;
+    QWidget *m_menuPage = nullptr;
+    THtmlPage *m_htmlPage = nullptr;
+    QWidget *m_labView = nullptr; // the laboratory page in a view that scrolls where the window is smaller
+    THtmlViewer *m_viewer = nullptr;
+
+    // Menu page
+    QFrame *m_menuBackground = nullptr;
+    QLabel *m_backgroundTitleLabel = nullptr;
+    QFrame *m_menuBox = nullptr;
+    QLabel *m_titleLabel = nullptr;
+    ClickLabel *m_copyrightsLabel = nullptr;
+    QScrollArea *m_menuScroll = nullptr; // holds the buttons when they would be too low to read
+    std::vector<TMyBitBtn *> m_menuButtons;
 
     kelvo::LoadedLabWork m_loaded;
     const TChapter *m_labPageChapter = nullptr; // the experiment the laboratory page was built for

@@ -1,9 +1,9 @@
 // The main window from the keyboard alone.
 #include "app/MainForm.h"
 
-#include "app/ClickPanel.h"
 #include "app/MyBitBtn.h"
 #include "labwork/LabWork.h"
+#include "ui/ClickLabel.h"
 
 #include <QScrollArea>
 #include <QShortcut>
@@ -15,7 +15,7 @@ void TMainForm::setUpKeyboard()
 {
     // The views that only hold a page scroll to the control that takes the focus; as tab stops
     // of their own they would be a step where nothing shows the focus.
-    tsLab->setFocusPolicy(Qt::NoFocus);
+    m_labView->setFocusPolicy(Qt::NoFocus);
 
     auto *about = new QShortcut(QKeySequence(Qt::Key_F1), this);
     about->setContext(Qt::WindowShortcut);
@@ -27,16 +27,16 @@ void TMainForm::setUpKeyboard()
 
 void TMainForm::orderMenuTabStops()
 {
-    if (MenuScroll)
-        MenuScroll->setFocusPolicy(Qt::NoFocus);
+    if (m_menuScroll)
+        m_menuScroll->setFocusPolicy(Qt::NoFocus);
     QWidget *previous = nullptr;
-    for (TMyBitBtn *button : MenuButtons) {
+    for (TMyBitBtn *button : m_menuButtons) {
         if (previous)
             QWidget::setTabOrder(previous, button);
         previous = button;
     }
     if (previous)
-        QWidget::setTabOrder(previous, panCopyrights);
+        QWidget::setTabOrder(previous, m_copyrightsLabel);
     // The student starts on the first chapter (or the exit, when there is none).
     focusChapterButton();
 }
@@ -44,10 +44,10 @@ void TMainForm::orderMenuTabStops()
 void TMainForm::focusChapterButton()
 {
     const int index = LabWork() ? LabWork()->CurrentIndex : -1;
-    if (index >= 0 && size_t(index) < MenuButtons.size())
-        MenuButtons[size_t(index)]->setFocus(Qt::OtherFocusReason);
-    else if (!MenuButtons.empty())
-        MenuButtons.front()->setFocus(Qt::OtherFocusReason);
+    if (index >= 0 && size_t(index) < m_menuButtons.size())
+        m_menuButtons[size_t(index)]->setFocus(Qt::OtherFocusReason);
+    else if (!m_menuButtons.empty())
+        m_menuButtons.front()->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace kelvo

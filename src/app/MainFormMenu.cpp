@@ -51,29 +51,29 @@ void TMainForm::BuildMenuButtons()
     const bool captionsFit = std::all_of(captions.cbegin(), captions.cend(),
         [height](const QString &caption) { return TMyBitBtn::holdsCaption(caption, height); });
 
-    QWidget *parent = panBox;
+    QWidget *parent = m_menuBox;
     int left = 32;
     int top = ButtonsTop;
     int width = BoxWidth - 64;
     if (!captionsFit) {
         height = ScrolledButtonHeight;
-        MenuScroll = new QScrollArea(panBox);
-        MenuScroll->setObjectName(QStringLiteral("MenuScroll"));
-        MenuScroll->setGeometry(8, ButtonsTop - ButtonGap, BoxWidth - 16, 432 - ButtonsTop);
-        MenuScroll->setFrameStyle(QFrame::NoFrame);
-        MenuScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        MenuScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        m_menuScroll = new QScrollArea(m_menuBox);
+        m_menuScroll->setObjectName(QStringLiteral("MenuScroll"));
+        m_menuScroll->setGeometry(8, ButtonsTop - ButtonGap, BoxWidth - 16, 432 - ButtonsTop);
+        m_menuScroll->setFrameStyle(QFrame::NoFrame);
+        m_menuScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_menuScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         auto *content = new QWidget;
         const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-        content->setFixedSize(MenuScroll->width() - scrollBar, ButtonGap + (count + 1) * (height + ButtonGap));
-        MenuScroll->setWidget(content);
-        MenuScroll->show();
+        content->setFixedSize(m_menuScroll->width() - scrollBar, ButtonGap + (count + 1) * (height + ButtonGap));
+        m_menuScroll->setWidget(content);
+        m_menuScroll->show();
         parent = content;
-        left -= MenuScroll->x();
+        left -= m_menuScroll->x();
         top = ButtonGap;
     }
 
-    MenuButtons.assign(size_t(count) + 1, nullptr);
+    m_menuButtons.assign(size_t(count) + 1, nullptr);
     for (int i = 0; i <= count; ++i) {
         auto *button = new TMyBitBtn(parent);
         button->setObjectName(QStringLiteral("MenuButton%1").arg(i));
@@ -84,7 +84,7 @@ void TMainForm::BuildMenuButtons()
         connect(button, &QPushButton::clicked, this, [this, button] { guarded([&] { ButtonClick(button); }); });
         button->show();
         button->repaint();
-        MenuButtons[size_t(i)] = button;
+        m_menuButtons[size_t(i)] = button;
     }
 }
 
@@ -92,15 +92,15 @@ void TMainForm::RefreshGlyphs()
 {
     if (!LabWork())
         return;
-    for (int i = 0; i < LabWork()->Chapters().Count() && size_t(i) < MenuButtons.size(); ++i) {
-        MenuButtons[size_t(i)]->setGlyph(kelvo::chapterAccessGlyph(kelvo::chapterAccess(*LabWork(), i)));
+    for (int i = 0; i < LabWork()->Chapters().Count() && size_t(i) < m_menuButtons.size(); ++i) {
+        m_menuButtons[size_t(i)]->setGlyph(kelvo::chapterAccessGlyph(kelvo::chapterAccess(*LabWork(), i)));
         DescribeMenuButton(i);
     }
 }
 
 void TMainForm::DescribeMenuButton(int index)
 {
-    TMyBitBtn *button = MenuButtons[size_t(index)];
+    TMyBitBtn *button = m_menuButtons[size_t(index)];
     button->setAccessibleName(LabWork()->Chapters().Items(index)->Title);
     button->setAccessibleDescription(kelvo::chapterAccessText(*LabWork(), index));
     const QString missing = kelvo::missingChapterTitles(*LabWork(), index);
@@ -113,7 +113,7 @@ void TMainForm::tsMenuShow()
 {
     if (!LabWork())
         return;
-    panTitle->setText(LabWork()->Title);
+    m_titleLabel->setText(LabWork()->Title);
     RefreshGlyphs();
 }
 
@@ -124,11 +124,11 @@ void TMainForm::ShowMenu()
     if (LabWork())
         LabWork()->ReturnIndex = -1;
     m_reviewShown = false;
-    Pages->setCurrentWidget(tsMenu);
+    m_pages->setCurrentWidget(m_menuPage);
     // The focus follows the pages only out of a page that held it. A document whose process
     // ended had lost it, and the keyboard would start over at the window's first tab stop.
     const QWidget *focus = QApplication::focusWidget();
-    if (!focus || !tsMenu->isAncestorOf(focus))
+    if (!focus || !m_menuPage->isAncestorOf(focus))
         focusChapterButton();
 }
 
@@ -158,27 +158,26 @@ void TMainForm::OpenCurrentChapter()
         Q_EMIT chapterOpened(LabWork()->CurrentIndex);
     if (auto *experiment = dynamic_cast<TExperimentChapter *>(chapter)) {
         TLabPage *page = labPage();
-        page->lbLabTitle->setText(experiment->SchemaTitle);
-        page->lbLabTitle->adjustSize();
+        page->showChapterTitle(experiment->SchemaTitle);
         // The page builds itself when it comes into view, and again for another experiment
         // (an experiment's instructions may link to one). What it raises reaches the report.
-        const bool rebuild = Pages->currentWidget() != tsLab || m_labPageChapter != experiment;
-        Pages->setCurrentWidget(tsLab);
+        const bool rebuild = m_pages->currentWidget() != m_labView || m_labPageChapter != experiment;
+        m_pages->setCurrentWidget(m_labView);
         if (rebuild) {
             m_labPageChapter = experiment;
             page->tsLabShow();
         }
     } else if (dynamic_cast<TInfoChapter *>(chapter) || dynamic_cast<TTaskChapter *>(chapter)) {
-        tsHTML->setTitle(chapter->Title);
-        Viewer->LoadFromString(chapter->GetHTML());
-        Pages->setCurrentWidget(tsHTML);
+        m_htmlPage->setTitle(chapter->Title);
+        m_viewer->LoadFromString(chapter->GetHTML());
+        m_pages->setCurrentWidget(m_htmlPage);
     }
 }
 
 void TMainForm::ViewerDocumentFailed(const QString &linkedName)
 {
     // Shown elsewhere, the empty page strands no one: the next opening loads it anew.
-    if (Pages->currentWidget() != tsHTML || !LabWork())
+    if (m_pages->currentWidget() != m_htmlPage || !LabWork())
         return;
     QString name = linkedName;
     if (const TChapter *chapter = LabWork()->CurrentChapter(); name.isEmpty() && chapter) {
@@ -262,7 +261,7 @@ void TMainForm::ViewFormSubmit(
         task->Passed = true;
         if (task->Review > 0) {
             // The checked page again, marked; its only button leads to the menu.
-            Viewer->LoadFromString(kelvo::quizReviewPage(*task, results, task->Review >= 2));
+            m_viewer->LoadFromString(kelvo::quizReviewPage(*task, results, task->Review >= 2));
             m_reviewShown = true;
             return;
         }

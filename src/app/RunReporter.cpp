@@ -56,17 +56,15 @@ TRunReporter::~TRunReporter() = default;
 void TRunReporter::installActions()
 {
     // On the menu page only: the documents keep their own keys, and the menu's layout is unchanged.
-    auto *save = new QAction(Texts::ReportSaveMenu, m_form.tsMenu);
+    auto *save = new QAction(Texts::ReportSaveMenu, this);
     save->setShortcut(QKeySequence::Save);
     save->setShortcutContext(Qt::WindowShortcut);
     connect(save, &QAction::triggered, this, &TRunReporter::saveAs);
-    auto *print = new QAction(Texts::ReportPrintMenu, m_form.tsMenu);
+    auto *print = new QAction(Texts::ReportPrintMenu, this);
     print->setShortcut(QKeySequence::Print);
     print->setShortcutContext(Qt::WindowShortcut);
     connect(print, &QAction::triggered, this, &TRunReporter::print);
-    m_form.tsMenu->addAction(save);
-    m_form.tsMenu->addAction(print);
-    m_form.tsMenu->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_form.addMenuPageActions({ save, print });
 }
 
 std::optional<kelvo::StudentIdentity> TRunReporter::askStudent(QWidget *parent, const kelvo::StudentIdentity &given)

@@ -5,7 +5,6 @@
 
 #include <QEnterEvent>
 #include <QFocusEvent>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -19,7 +18,7 @@ constexpr int FocusInset = OutlineWidth + 1;
 } // namespace
 
 TDevLabel::TDevLabel(QWidget *parent)
-    : QLabel(parent)
+    : ClickLabel(parent)
 {
 }
 
@@ -49,63 +48,28 @@ void TDevLabel::setTextColour(const QColor &colour)
 
 void TDevLabel::enterEvent(QEnterEvent *event)
 {
-    QLabel::enterEvent(event);
+    ClickLabel::enterEvent(event);
     setTextColour(QColor(255, 0, 0));
 }
 
 void TDevLabel::leaveEvent(QEvent *event)
 {
-    QLabel::leaveEvent(event);
+    ClickLabel::leaveEvent(event);
     if (!hasFocus())
         setTextColour(Qt::black);
 }
 
 void TDevLabel::focusInEvent(QFocusEvent *event)
 {
-    QLabel::focusInEvent(event);
+    ClickLabel::focusInEvent(event);
     setTextColour(QColor(255, 0, 0));
 }
 
 void TDevLabel::focusOutEvent(QFocusEvent *event)
 {
-    QLabel::focusOutEvent(event);
+    ClickLabel::focusOutEvent(event);
     if (!underMouse())
         setTextColour(Qt::black);
-}
-
-void TDevLabel::keyPressEvent(QKeyEvent *event)
-{
-    if (kelvo::isActivationKey(*event) && !event->isAutoRepeat()) {
-        event->accept();
-        Q_EMIT activated();
-        return;
-    }
-    QLabel::keyPressEvent(event);
-}
-
-void TDevLabel::paintEvent(QPaintEvent *event)
-{
-    QLabel::paintEvent(event);
-    if (!hasFocus())
-        return;
-    QPainter painter(this);
-    kelvo::drawFocusFrame(painter, rect(), *this);
-}
-
-void TDevLabel::mousePressEvent(QMouseEvent *event)
-{
-    m_pressed = event->button() == Qt::LeftButton;
-    event->accept();
-}
-
-void TDevLabel::mouseReleaseEvent(QMouseEvent *event)
-{
-    // A click is a press and a release of the left button over the label.
-    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    m_pressed = false;
-    event->accept();
-    if (click)
-        Q_EMIT clicked();
 }
 
 TDevEdit::TDevEdit(QWidget *parent)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QLabel>
+#include "ui/ClickLabel.h"
+
 #include <QLineEdit>
 #include <QString>
 #include <QWidget>
@@ -12,8 +13,8 @@ namespace kelvo {
 
 // A passive device's value: transparent over the picture, clickable, red under the pointer. One
 // that the student may set takes the keyboard too: red and framed while it has it, Enter and
-// Space act as a click.
-class TDevLabel final : public QLabel
+// Space activate it.
+class TDevLabel final : public ClickLabel
 {
     Q_OBJECT
 
@@ -29,25 +30,14 @@ public:
     int Tag = 0;
     bool Adjustable = false; // a click opens the value dialog; told to a screen reader as a button
 
-Q_SIGNALS:
-    void clicked();
-    // Enter or Space while the label has the keyboard.
-    void activated();
-
 protected:
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     void setTextColour(const QColor &colour);
-
-    bool m_pressed = false;
 };
 
 // A measurement device's value: a flat, read-only edit that the Tab key passes by.

@@ -57,6 +57,12 @@ QFrame *makePanel(QWidget *parent, const QRect &geometry, Bevel bevel, const QCo
 {
     auto *panel = new QFrame(parent);
     panel->setGeometry(geometry);
+    stylePanel(panel, bevel, background);
+    return panel;
+}
+
+void stylePanel(QFrame *panel, Bevel bevel, const QColor &background)
+{
     switch (bevel) {
     case Bevel::None:
         panel->setFrameStyle(QFrame::NoFrame);
@@ -71,7 +77,6 @@ QFrame *makePanel(QWidget *parent, const QRect &geometry, Bevel bevel, const QCo
     panel->setLineWidth(1);
     // A panel paints its own face, the button face unless it has a colour of its own.
     setColours(panel, background.isValid() ? background : QApplication::palette().color(QPalette::Button));
-    return panel;
 }
 
 } // namespace kelvo

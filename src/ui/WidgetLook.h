@@ -26,5 +26,7 @@ enum class Bevel { None, Raised, Lowered };
 // A panel at a place and size of its parent, with a bevel and a background colour (an invalid
 // colour keeps the parent's).
 QFrame *makePanel(QWidget *parent, const QRect &geometry, Bevel bevel, const QColor &background = QColor());
+// Gives a frame the look of such a panel.
+void stylePanel(QFrame *panel, Bevel bevel, const QColor &background = QColor());
 
 } // namespace kelvo

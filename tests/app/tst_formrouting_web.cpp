@@ -3,12 +3,14 @@
 // score), and which page comes next. The forms are the ones the program writes into its pages
 // (and one of the document's own), submitted in the web engine as a student's click does.
 
+#include "../ui/LabPageTestSupport.h"
 #include "../ui/ViewerTestSupport.h"
 #include "../ui/WebEngineTestMain.h"
 #include "app/MainForm.h"
 #include "common/TestSupport.h"
 #include "labwork/LabWork.h"
 #include "labwork/TaskChapter.h"
+#include "MainFormTestSupport.h"
 #include "ui/BitButton.h"
 #include "ui/HtmlPage.h"
 #include "ui/LabPage.h"
@@ -132,10 +134,10 @@ void TestFormRouting::cleanup()
 // Opens a chapter as its menu button does and waits until its document has loaded.
 bool TestFormRouting::openChapter(int index)
 {
-    QSignalSpy loaded(m_form->Viewer, &THtmlViewer::loadFinished);
+    QSignalSpy loaded(viewerOf(*m_form), &THtmlViewer::loadFinished);
     m_form->LabWork()->SelectChapter(index);
     m_form->OpenCurrentChapter();
-    return m_form->Pages->currentWidget() == m_form->tsHTML && (!loaded.isEmpty() || loaded.wait(20000))
+    return pagesOf(*m_form)->currentWidget() == htmlPageOf(*m_form) && (!loaded.isEmpty() || loaded.wait(20000))
         && documentShown();
 }
 
@@ -144,11 +146,11 @@ bool TestFormRouting::openFromBench()
 {
     m_form->LabWork()->SelectChapter(Bench);
     m_form->OpenCurrentChapter();
-    if (m_form->Pages->currentWidget() != m_form->tsLab || !m_form->labPage()->btInfo->isEnabled())
+    if (pagesOf(*m_form)->currentWidget() != labViewOf(*m_form) || !infoButtonOf(*m_form->labPage())->isEnabled())
         return false;
-    QSignalSpy loaded(m_form->Viewer, &THtmlViewer::loadFinished);
-    QTest::mouseClick(m_form->labPage()->btInfo, Qt::LeftButton);
-    return m_form->Pages->currentWidget() == m_form->tsHTML && (!loaded.isEmpty() || loaded.wait(20000))
+    QSignalSpy loaded(viewerOf(*m_form), &THtmlViewer::loadFinished);
+    QTest::mouseClick(infoButtonOf(*m_form->labPage()), Qt::LeftButton);
+    return pagesOf(*m_form)->currentWidget() == htmlPageOf(*m_form) && (!loaded.isEmpty() || loaded.wait(20000))
         && documentShown();
 }
 
@@ -159,7 +161,8 @@ bool TestFormRouting::documentShown()
 {
     return QTest::qWaitFor(
         [this] {
-            return evaluateScript(m_form->Viewer, u"document.readyState === 'complete' && document.forms.length > 0"_s)
+            return evaluateScript(
+                viewerOf(*m_form), u"document.readyState === 'complete' && document.forms.length > 0"_s)
                 .toBool();
         },
         20000);
@@ -170,7 +173,7 @@ bool TestFormRouting::reviewShown()
 {
     return QTest::qWaitFor(
         [this] {
-            return evaluateScript(m_form->Viewer,
+            return evaluateScript(viewerOf(*m_form),
                 u"document.readyState === 'complete' && !!document.querySelector('div.review_right, div.review_wrong')"
                 " && !document.getElementById('submit_button')"_s)
                 .toBool();
@@ -193,8 +196,8 @@ bool TestFormRouting::checkReviewedQuiz()
 // for: a submission that leads to the menu sets the hidden page aside, and its answer with it.
 bool TestFormRouting::submit(const QString &formSelector, const QStringList &checked)
 {
-    QSignalSpy submitted(m_form->Viewer, &THtmlViewer::formSubmitted);
-    m_form->Viewer->page()->runJavaScript(uR"((function (selector, checked) {
+    QSignalSpy submitted(viewerOf(*m_form), &THtmlViewer::formSubmitted);
+    viewerOf(*m_form)->page()->runJavaScript(uR"((function (selector, checked) {
         for (const line of checked) {
             const [name, value] = line.split('=');
             document.querySelector(`input[name="${name}"][value="${value}"]`).checked = true;
@@ -226,8 +229,8 @@ std::shared_ptr<ResultsSeen> TestFormRouting::closeResultsWhenShown()
 
 int TestFormRouting::nextPage() const
 {
-    QWidget *page = m_form->Pages->currentWidget();
-    return page == m_form->tsMenu ? Menu : page == m_form->tsLab ? Lab : Html;
+    QWidget *page = pagesOf(*m_form)->currentWidget();
+    return page == menuPageOf(*m_form) ? Menu : page == labViewOf(*m_form) ? Lab : Html;
 }
 
 void TestFormRouting::routing_data()
@@ -317,7 +320,7 @@ void TestFormRouting::instructionsOpenALockedChapter()
     QVERIFY(openFromBench());
     QCOMPARE(labWork->CurrentIndex, int(Instructions));
     QCOMPARE(labWork->ReturnIndex, int(Bench));
-    QCOMPARE(m_form->tsHTML->lbInfoTitle->text(), u"How to"_s);
+    QCOMPARE(htmlPageOf(*m_form)->lbInfoTitle->text(), u"How to"_s);
 
     QVERIFY(submit(u"form[action=\"?system\"]"_s, {}));
     QTRY_COMPARE(nextPage(), Lab);
@@ -352,11 +355,11 @@ void TestFormRouting::reviewReturnButtonLeadsToTheMenu()
     QCOMPARE(task->AttemptCount, 1);
 
     const std::shared_ptr<ResultsSeen> results = closeResultsWhenShown();
-    QSignalSpy submitted(m_form->Viewer, &THtmlViewer::formSubmitted);
-    evaluateScript(m_form->Viewer, u"document.getElementById('return_button').scrollIntoView()"_s);
-    const QPoint centre = elementCentre(m_form->Viewer, u"return_button"_s);
+    QSignalSpy submitted(viewerOf(*m_form), &THtmlViewer::formSubmitted);
+    evaluateScript(viewerOf(*m_form), u"document.getElementById('return_button').scrollIntoView()"_s);
+    const QPoint centre = elementCentre(viewerOf(*m_form), u"return_button"_s);
     QVERIFY(!centre.isNull());
-    QTest::mouseClick(m_form->Viewer->view()->focusProxy(), Qt::LeftButton, {}, centre);
+    QTest::mouseClick(viewerOf(*m_form)->view()->focusProxy(), Qt::LeftButton, {}, centre);
     QVERIFY(submitted.wait(10000));
     QTRY_COMPARE(nextPage(), Menu);
     QVERIFY(!results->shown);

@@ -138,10 +138,10 @@ void TestHostileDocumentsWindow::deadPageProcessLeadsBackToTheMenu()
     // The student opened the chapter from its button, with the keyboard.
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-    TMyBitBtn *button = m_form->MenuButtons[size_t(chapter)];
+    TMyBitBtn *button = menuButtonsOf(*m_form)[size_t(chapter)];
     button->setFocus(Qt::TabFocusReason);
     QVERIFY(openChapter(chapter));
-    THtmlViewer *viewer = m_form->Viewer;
+    THtmlViewer *viewer = viewerOf(*m_form);
     if (followLink) {
         QSignalSpy finished(viewer, &THtmlViewer::loadFinished);
         const QVariantList at = evaluateScript(viewer,
@@ -161,7 +161,7 @@ void TestHostileDocumentsWindow::deadPageProcessLeadsBackToTheMenu()
     QTRY_VERIFY_WITH_TIMEOUT(message->seen, 20000);
     QCOMPARE(message->caption, Texts::ApplicationTitle);
     QVERIFY2(message->text.contains(QLatin1Char('"') + named + QLatin1Char('"')), qPrintable(message->text));
-    QCOMPARE(m_form->Pages->currentWidget(), m_form->tsMenu);
+    QCOMPARE(pagesOf(*m_form)->currentWidget(), menuPageOf(*m_form));
     // The keyboard is back on the chapter's button, as after any way back to the menu: Return
     // opens the chapter again. (The window's focus, which comes back with the window once the
     // message has gone.)
@@ -186,9 +186,9 @@ void TestHostileDocumentsWindow::menuButtonLeavesAnyDocument()
     writeFile(QDir(m_dir.path()), QStringLiteral("intro.htm"),
         "<html><head><style>form { display: none }</style></head><body><p id=\"intro\">Intro</p></body></html>");
     QVERIFY(openChapter(0));
-    QVERIFY(m_form->tsHTML->btMenu->isVisible());
-    QTest::mouseClick(m_form->tsHTML->btMenu, Qt::LeftButton);
-    QCOMPARE(m_form->Pages->currentWidget(), m_form->tsMenu);
+    QVERIFY(htmlPageOf(*m_form)->btMenu->isVisible());
+    QTest::mouseClick(htmlPageOf(*m_form)->btMenu, Qt::LeftButton);
+    QCOMPARE(pagesOf(*m_form)->currentWidget(), menuPageOf(*m_form));
     QVERIFY(!m_form->LabWork()->Chapters().Items(0)->Passed);
 }
 

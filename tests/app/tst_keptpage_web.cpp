@@ -5,11 +5,11 @@
 
 #include "../ui/ViewerTestSupport.h"
 #include "../ui/WebEngineTestMain.h"
-#include "app/ClickPanel.h"
 #include "app/MainForm.h"
 #include "app/MyBitBtn.h"
 #include "common/TestSupport.h"
 #include "MainFormTestSupport.h"
+#include "ui/ClickLabel.h"
 #include "ui/HtmlPage.h"
 #include "viewer/HtmlViewer.h"
 
@@ -75,21 +75,21 @@ bool TestKeptPage::openChapter(int index)
 bool TestKeptPage::focusOnHtmlPage() const
 {
     const QWidget *focus = m_form->focusWidget();
-    return focus && m_form->tsHTML->isAncestorOf(focus);
+    return focus && htmlPageOf(*m_form)->isAncestorOf(focus);
 }
 
 void TestKeptPage::engineKeepsThePageShown()
 {
     QVERIFY(openChapter(0));
-    QWebEnginePage *page = m_form->Viewer->page();
+    QWebEnginePage *page = viewerOf(*m_form)->page();
     QSignalSpy engineShown(page, &QWebEnginePage::visibleChanged);
     for (const int next : { 1, 0 }) {
         m_form->ShowMenu();
-        QVERIFY(m_form->Viewer->view()->isVisible());
-        QVERIFY(m_form->tsHTML->isCovered());
+        QVERIFY(viewerOf(*m_form)->view()->isVisible());
+        QVERIFY(htmlPageOf(*m_form)->isCovered());
         QVERIFY(openChapter(next));
-        QVERIFY(!m_form->tsHTML->isCovered());
-        QTRY_VERIFY(evaluateScript(m_form->Viewer,
+        QVERIFY(!htmlPageOf(*m_form)->isCovered());
+        QTRY_VERIFY(evaluateScript(viewerOf(*m_form),
             next ? QStringLiteral("document.getElementById('more') !== null")
                  : QStringLiteral("document.getElementById('intro') !== null"))
                         .toBool());
@@ -105,27 +105,27 @@ void TestKeptPage::coveredPageIsOutOfReach()
 {
     QVERIFY(openChapter(0));
     QTRY_VERIFY(focusOnHtmlPage());
-    QAccessibleInterface *page = QAccessible::queryAccessibleInterface(m_form->tsHTML);
+    QAccessibleInterface *page = QAccessible::queryAccessibleInterface(htmlPageOf(*m_form));
     QVERIFY(page);
     QVERIFY(!page->state().invisible);
     QVERIFY(page->childCount() > 0);
 
     m_form->ShowMenu();
-    QVERIFY(m_form->Viewer->view()->isVisible());
+    QVERIFY(viewerOf(*m_form)->view()->isVisible());
     QVERIFY(page->state().invisible);
     QCOMPARE(page->childCount(), 0);
     QVERIFY(!page->focusChild());
     // Tab goes round the menu's controls and never into the page below.
-    m_form->MenuButtons.front()->setFocus(Qt::TabFocusReason);
+    menuButtonsOf(*m_form).front()->setFocus(Qt::TabFocusReason);
     QStringList trail;
-    for (int i = 0; i < 2 * int(m_form->MenuButtons.size() + 1); ++i) {
+    for (int i = 0; i < 2 * int(menuButtonsOf(*m_form).size() + 1); ++i) {
         QTest::keyClick(m_form->focusWidget(), Qt::Key_Tab);
         QWidget *focus = m_form->focusWidget();
         QVERIFY(focus);
         trail.append(focus->objectName());
-        QVERIFY2(m_form->tsMenu->isAncestorOf(focus), qPrintable(trail.join(u", ")));
+        QVERIFY2(menuPageOf(*m_form)->isAncestorOf(focus), qPrintable(trail.join(u", ")));
     }
-    QVERIFY2(trail.contains(m_form->panCopyrights->objectName()), qPrintable(trail.join(u", ")));
+    QVERIFY2(trail.contains(copyrightsPanelOf(*m_form)->objectName()), qPrintable(trail.join(u", ")));
 
     // Shown again, the page is there for the screen reader and its document has the keys.
     QVERIFY(openChapter(1));
@@ -148,26 +148,26 @@ void TestKeptPage::barsAreLaidOutWhenFirstNeeded()
     std::unique_ptr<TMainForm> form;
     const auto restore = qScopeGuard([this, &form] { form.reset(); });
     QVERIFY(kelvo::test::showMainForm(form, m_descriptor));
-    THtmlPage *page = form->tsHTML;
+    THtmlPage *page = htmlPageOf(*form);
     // Under the menu, before anything needs them, the bars take no part in the window's layout.
     QVERIFY(page->isVisible());
-    QVERIFY(!form->Viewer->engineStarted());
+    QVERIFY(!viewerOf(*form)->engineStarted());
     QVERIFY(page->panInfoTop->isHidden());
     QVERIFY(page->panHint->isHidden());
 
     if (engineFirst) {
         // No event handled in between: the page is laid out before the engine makes its view in
         // the viewer, which then never has to be drawn again at another size.
-        QVERIFY(form->Viewer->view());
+        QVERIFY(viewerOf(*form)->view());
     } else {
-        form->tsHTML->setTitle(QStringLiteral("Intro"));
-        form->Pages->setCurrentWidget(form->tsHTML);
+        htmlPageOf(*form)->setTitle(QStringLiteral("Intro"));
+        pagesOf(*form)->setCurrentWidget(htmlPageOf(*form));
     }
     QVERIFY(page->panInfoTop->isVisible());
     QVERIFY(page->panHint->isVisible());
     QCOMPARE(page->panInfoTop->geometry(), QRect(0, 0, page->width(), page->panInfoTop->height()));
-    QCOMPARE(form->Viewer->geometry().top(), page->panInfoTop->geometry().bottom() + 1);
-    QCOMPARE(form->Viewer->geometry().bottom() + 1, page->panHint->geometry().top());
+    QCOMPARE(viewerOf(*form)->geometry().top(), page->panInfoTop->geometry().bottom() + 1);
+    QCOMPARE(viewerOf(*form)->geometry().bottom() + 1, page->panHint->geometry().top());
     QCOMPARE(page->panHint->geometry().bottom() + 1, page->height());
     QVERIFY(page->lblHint->isVisible());
     QVERIFY(page->panHint->contentsRect().contains(page->lblHint->geometry()));

@@ -1,12 +1,14 @@
+#include "../ui/LabPageTestSupport.h"
 #include "app/AboutDlg.h"
-#include "app/ClickPanel.h"
 #include "app/MainForm.h"
 #include "app/MyBitBtn.h"
 #include "common/AccessibleTold.h"
 #include "common/TestSupport.h"
 #include "labwork/LabWork.h"
 #include "labwork/ModelMessages.h"
+#include "MainFormTestSupport.h"
 #include "ui/BitButton.h"
+#include "ui/ClickLabel.h"
 #include "ui/HtmlPage.h"
 #include "ui/LabPage.h"
 #include "ui/ResultsDlg.h"
@@ -146,19 +148,19 @@ void TestMainForm::menuButtonsGeometry()
     QFETCH(int, height);
     const auto form = openDescriptor(chapters(count));
     QVERIFY(!form->StartupFailed());
-    QCOMPARE(form->MenuButtons.size(), size_t(count + 1));
-    QCOMPARE(form->MenuScroll, nullptr);
+    QCOMPARE(menuButtonsOf(*form).size(), size_t(count + 1));
+    QCOMPARE(menuScrollOf(*form), nullptr);
     for (int i = 0; i <= count; ++i) {
-        const TMyBitBtn *button = form->MenuButtons[size_t(i)];
-        QCOMPARE(button->parentWidget(), form->panBox);
+        const TMyBitBtn *button = menuButtonsOf(*form)[size_t(i)];
+        QCOMPARE(button->parentWidget(), menuBoxOf(*form));
         QCOMPARE(button->geometry(), QRect(32, 106 + (height + 8) * i, 569, height));
         QCOMPARE(button->Tag, i < count ? i : -1);
         QCOMPARE(
             button->text(), i < count ? QStringLiteral("Chapter %1").arg(i) : QStringLiteral("Выход из программы"));
     }
-    QCOMPARE(form->MenuButtons.back()->glyph(), QStringLiteral("EXIT"));
+    QCOMPARE(menuButtonsOf(*form).back()->glyph(), QStringLiteral("EXIT"));
     // The glyph stays inside the button's frame, scaled down where the button is lower than it.
-    const TMyBitBtn *exit = form->MenuButtons.back();
+    const TMyBitBtn *exit = menuButtonsOf(*form).back();
     QVERIFY(exit->rect().adjusted(2, 2, -2, -2).contains(exit->glyphRect()));
     QCOMPARE(exit->glyphRect().height(), qMin(28, height - 4));
 }
@@ -168,22 +170,22 @@ void TestMainForm::manyChaptersScrollWithReadableButtons()
     const auto form = openDescriptor(chapters(40));
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    QVERIFY(form->MenuScroll);
-    QCOMPARE(form->MenuButtons.size(), size_t(41));
-    for (const TMyBitBtn *button : form->MenuButtons) {
+    QVERIFY(menuScrollOf(*form));
+    QCOMPARE(menuButtonsOf(*form).size(), size_t(41));
+    for (const TMyBitBtn *button : menuButtonsOf(*form)) {
         QCOMPARE(button->height(), 30);
-        QCOMPARE(button->parentWidget(), form->MenuScroll->widget());
-        QVERIFY(form->MenuScroll->widget()->rect().contains(button->geometry()));
+        QCOMPARE(button->parentWidget(), menuScrollOf(*form)->widget());
+        QVERIFY(menuScrollOf(*form)->widget()->rect().contains(button->geometry()));
     }
-    QCOMPARE(form->MenuButtons.back()->Tag, -1);
+    QCOMPARE(menuButtonsOf(*form).back()->Tag, -1);
     // The scrolled buttons stand where the unscrolled ones would start: below the title panel.
-    QCOMPARE(form->MenuButtons.front()->mapTo(form->panBox, QPoint(0, 0)), QPoint(32, 106));
+    QCOMPARE(menuButtonsOf(*form).front()->mapTo(menuBoxOf(*form), QPoint(0, 0)), QPoint(32, 106));
 }
 
 void TestMainForm::menuCaptionsShowTheTitleAsWritten()
 {
     const auto form = openDescriptor("[Header]\nTitle=Lab\n[a]\nType=Information\nTitle=Ток & напряжение\n");
-    const TMyBitBtn *button = form->MenuButtons.front();
+    const TMyBitBtn *button = menuButtonsOf(*form).front();
     // What the button shows (and tells a screen reader): the title with its "&", no shortcut key.
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(const_cast<TMyBitBtn *>(button));
     QVERIFY(accessible);
@@ -201,15 +203,15 @@ void TestMainForm::glyphsFollowTheAccessRule()
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     auto glyphs = [&] {
         QStringList names;
-        for (size_t i = 0; i + 1 < form->MenuButtons.size(); ++i)
-            names.append(form->MenuButtons[i]->glyph());
+        for (size_t i = 0; i + 1 < menuButtonsOf(*form).size(); ++i)
+            names.append(menuButtonsOf(*form)[i]->glyph());
         return names;
     };
-    QCOMPARE(form->panTitle->text(), QStringLiteral("Lab"));
+    QCOMPARE(menuTitleOf(*form)->text(), QStringLiteral("Lab"));
     QCOMPARE(glyphs(), (QStringList { "BUBBLE_RED", "BUBBLE_GRY", "BUBBLE_GRY" }));
 
     form->LabWork()->Chapters().Items(0)->Passed = true;
-    form->Pages->setCurrentWidget(form->tsLab);
+    pagesOf(*form)->setCurrentWidget(labViewOf(*form));
     QCOMPARE(glyphs(), (QStringList { "BUBBLE_RED", "BUBBLE_GRY", "BUBBLE_GRY" })); // only showing the menu refreshes
     form->ShowMenu();
     // A passed chapter is marked as such, not only shown open.
@@ -217,7 +219,7 @@ void TestMainForm::glyphsFollowTheAccessRule()
 
     // A passed chapter stays open whatever the rule says.
     form->LabWork()->Chapters().Items(2)->Passed = true;
-    form->Pages->setCurrentWidget(form->tsLab);
+    pagesOf(*form)->setCurrentWidget(labViewOf(*form));
     form->ShowMenu();
     QCOMPARE(glyphs(), (QStringList { "BUBBLE_PASSED", "BUBBLE_RED", "BUBBLE_PASSED" }));
 }
@@ -255,7 +257,7 @@ void TestMainForm::lockedChapterAnswersWithTheMessage()
     const auto form = openDescriptor(descriptor);
     form->show();
     const auto seen = answerNextMessageBox();
-    QTest::mouseClick(form->MenuButtons[size_t(clicked)], Qt::LeftButton);
+    QTest::mouseClick(menuButtonsOf(*form)[size_t(clicked)], Qt::LeftButton);
     QTRY_VERIFY(seen->seen);
     QCOMPARE(seen->caption, QStringLiteral("Внимание"));
     QCOMPARE(seen->text,
@@ -264,9 +266,9 @@ void TestMainForm::lockedChapterAnswersWithTheMessage()
     QCOMPARE(seen->informativeText, missing);
     QCOMPARE(seen->icon, QMessageBox::Information);
     QCOMPARE(form->LabWork()->CurrentIndex, -1);
-    QCOMPARE(form->Pages->currentWidget(), form->tsMenu);
+    QCOMPARE(pagesOf(*form)->currentWidget(), menuPageOf(*form));
     // The locked button's tooltip says the same before any click.
-    QCOMPARE(form->MenuButtons[size_t(clicked)]->toolTip(), missing);
+    QCOMPARE(menuButtonsOf(*form)[size_t(clicked)]->toolTip(), missing);
 }
 
 void TestMainForm::menuTellsScreenReadersEachChaptersState()
@@ -278,7 +280,7 @@ void TestMainForm::menuTellsScreenReadersEachChaptersState()
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     form->LabWork()->Chapters().Items(2)->Passed = true;
-    form->Pages->setCurrentWidget(form->tsLab);
+    pagesOf(*form)->setCurrentWidget(labViewOf(*form));
     form->ShowMenu();
 
     struct Expected
@@ -294,22 +296,22 @@ void TestMainForm::menuTellsScreenReadersEachChaptersState()
         { QStringLiteral("Теория"), QStringLiteral("пройдена"), QString() },
         { QStringLiteral("Выход из программы"), QString(), QString() },
     };
-    QCOMPARE(form->MenuButtons.size(), std::size(expected));
+    QCOMPARE(menuButtonsOf(*form).size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
-        QCOMPARE(toldOf(form->MenuButtons[i]),
+        QCOMPARE(toldOf(menuButtonsOf(*form)[i]),
             (Told { int(QAccessible::Button), expected[i].name, expected[i].description }));
-        QCOMPARE(form->MenuButtons[i]->toolTip(), expected[i].toolTip);
-        QVERIFY(!QAccessible::queryAccessibleInterface(form->MenuButtons[i])->state().disabled);
+        QCOMPARE(menuButtonsOf(*form)[i]->toolTip(), expected[i].toolTip);
+        QVERIFY(!QAccessible::queryAccessibleInterface(menuButtonsOf(*form)[i])->state().disabled);
     }
 
     // Passing what was missing is told at the next showing of the menu.
     form->LabWork()->Chapters().Items(0)->Passed = true;
-    form->Pages->setCurrentWidget(form->tsLab);
+    pagesOf(*form)->setCurrentWidget(labViewOf(*form));
     form->ShowMenu();
-    QCOMPARE(toldOf(form->MenuButtons[1]).description, QStringLiteral("открыта"));
-    QCOMPARE(form->MenuButtons[1]->toolTip(), QString());
+    QCOMPARE(toldOf(menuButtonsOf(*form)[1]).description, QStringLiteral("открыта"));
+    QCOMPARE(menuButtonsOf(*form)[1]->toolTip(), QString());
 
-    QCOMPARE(toldOf(form->panCopyrights),
+    QCOMPARE(toldOf(copyrightsPanelOf(*form)),
         (Told { int(QAccessible::Button), QStringLiteral("Copyright "),
             QStringLiteral("Об авторах лабораторной работы и о программе") }));
 
@@ -326,7 +328,8 @@ void TestMainForm::menuTellsScreenReadersEachChaptersState()
         about.accept();
     });
     closer.start(10);
-    QAccessibleActionInterface *panel = QAccessible::queryAccessibleInterface(form->panCopyrights)->actionInterface();
+    QAccessibleActionInterface *panel
+        = QAccessible::queryAccessibleInterface(copyrightsPanelOf(*form))->actionInterface();
     QVERIFY(panel);
     panel->doAction(QAccessibleActionInterface::pressAction());
     QVERIFY2(!shown, "the press returns before the modal box opens");
@@ -337,7 +340,7 @@ void TestMainForm::bottomPanelAndAboutDialog()
 {
     const auto form = openDescriptor("[Header]\nTitle=Очень длинное название лабораторной работы по физике\n"
                                      "Author=И. Иванов\nDescription=Первая строка описания.\n");
-    QCOMPARE(form->panCopyrights->text(), QStringLiteral("Copyright И. Иванов"));
+    QCOMPARE(copyrightsPanelOf(*form)->text(), QStringLiteral("Copyright И. Иванов"));
     TAboutDlg about(form.get());
     form->setAboutDialog(&about);
     // The checks run while the dialog is open; a dialog that never shows leaves `shown` false.
@@ -350,7 +353,7 @@ void TestMainForm::bottomPanelAndAboutDialog()
         QCOMPARE(about.Memo1->toPlainText(), QStringLiteral("Первая строка описания."));
         QTest::keyClick(about.Memo1, Qt::Key_Escape);
     });
-    Q_EMIT form->panCopyrights->clicked();
+    Q_EMIT copyrightsPanelOf(*form)->clicked();
     QVERIFY2(shown, "a click on the bottom panel shows the about dialog, modal");
     QVERIFY(!about.isVisible());
     // The licence button writes in the dialog's font, made smaller only as far as the font drawn
@@ -367,7 +370,7 @@ void TestMainForm::bottomPanelAndAboutDialog()
     QVERIFY(about.Button1->fontMetrics().horizontalAdvance(about.Button1->text()) <= about.Button1->width() - 6);
 
     const auto anonymous = openDescriptor("[Header]\nTitle=T\n");
-    QCOMPARE(anonymous->panCopyrights->text(), QStringLiteral("Copyright "));
+    QCOMPARE(copyrightsPanelOf(*anonymous)->text(), QStringLiteral("Copyright "));
     about.PageControl1->setCurrentIndex(2);
     about.Fill(QStringLiteral("T"), QString(), QString());
     QCOMPARE(about.Label2->text(), QString());
@@ -476,13 +479,13 @@ void TestMainForm::aboutBoxAndPageBarTellScreenReaders()
                                      "[a]\nType=Information\nTitle=Введение\nDocument=doc.htm\n");
     TAboutDlg about(form.get());
     about.Fill(form->LabWork()->Title, form->LabWork()->Author, form->LabWork()->Description);
-    form->tsHTML->setTitle(form->LabWork()->Chapters().Items(0)->Title);
+    htmlPageOf(*form)->setTitle(form->LabWork()->Chapters().Items(0)->Title);
     const QHash<QString, QWidget *> controls { { u"about"_s, &about }, { u"Image1"_s, about.Image1 },
         { u"Label1"_s, about.Label1 }, { u"Label2"_s, about.Label2 }, { u"Memo1"_s, about.Memo1 },
         { u"Image2"_s, about.Image2 }, { u"mLicenseNote"_s, about.mLicenseNote }, { u"Button1"_s, about.Button1 },
-        { u"BitBtn1"_s, about.BitBtn1 }, { u"panTitle"_s, form->panTitle }, { u"exit"_s, form->MenuButtons.back() },
-        { u"lbInfoTitle"_s, form->tsHTML->lbInfoTitle }, { u"btDocument"_s, form->tsHTML->btDocument },
-        { u"btMenu"_s, form->tsHTML->btMenu } };
+        { u"BitBtn1"_s, about.BitBtn1 }, { u"panTitle"_s, menuTitleOf(*form) },
+        { u"exit"_s, menuButtonsOf(*form).back() }, { u"lbInfoTitle"_s, htmlPageOf(*form)->lbInfoTitle },
+        { u"btDocument"_s, htmlPageOf(*form)->btDocument }, { u"btMenu"_s, htmlPageOf(*form)->btMenu } };
     QWidget *widget = controls.value(control);
     QVERIFY(widget);
     form->show();
@@ -540,7 +543,7 @@ void TestMainForm::packageIsUnpackedAndCleanedUp()
     {
         TMainForm form({ package });
         QVERIFY(!form.StartupFailed());
-        QCOMPARE(form.MenuButtons.size(), size_t(3));
+        QCOMPARE(menuButtonsOf(form).size(), size_t(3));
         QVERIFY(form.ExtractedFiles());
         extracted = *form.ExtractedFiles();
         QCOMPARE(extracted.size(), 3);
@@ -590,25 +593,25 @@ void TestMainForm::goingToTheMenuForgetsTheReturn()
     QVERIFY(form->findChildren<TLabPage *>().isEmpty());
     form->LabWork()->SelectChapter(1);
     form->OpenCurrentChapter();
-    QCOMPARE(form->Pages->currentWidget(), form->tsLab);
+    QCOMPARE(pagesOf(*form)->currentWidget(), labViewOf(*form));
     QCOMPARE(form->findChildren<TLabPage *>(), QList<TLabPage *> { form->labPage() });
     QVERIFY(form->labPage()->isVisible());
-    QCOMPARE(form->labPage()->lbLabTitle->text(), QStringLiteral("Bench"));
+    QCOMPARE(labTitleOf(*form->labPage())->text(), QStringLiteral("Bench"));
 
     const auto report = answerNextMessageBox();
-    QTest::mouseClick(form->labPage()->btInfo, Qt::LeftButton);
+    QTest::mouseClick(infoButtonOf(*form->labPage()), Qt::LeftButton);
     QTRY_VERIFY(report->seen);
     QVERIFY(report->text.contains(QLatin1String("missing.htm")));
     QCOMPARE(form->LabWork()->ReturnIndex, 1); // set for the way back, which never came
 
-    QTest::mouseClick(form->labPage()->btStop, Qt::LeftButton);
-    QCOMPARE(form->Pages->currentWidget(), form->tsMenu);
+    QTest::mouseClick(menuButtonOf(*form->labPage()), Qt::LeftButton);
+    QCOMPARE(pagesOf(*form)->currentWidget(), menuPageOf(*form));
     QCOMPARE(form->LabWork()->ReturnIndex, -1);
 
     // Completing another document from the menu leads back to the menu, not to the experiment.
     form->LabWork()->SelectChapter(0);
     form->ViewFormSubmit(QStringLiteral("?system"), QString(), QString(), QString(), QStringList());
-    QCOMPARE(form->Pages->currentWidget(), form->tsMenu);
+    QCOMPARE(pagesOf(*form)->currentWidget(), menuPageOf(*form));
     QCOMPARE(form->LabWork()->CurrentIndex, 0);
 }
 
@@ -627,7 +630,7 @@ void TestMainForm::activationErrorIsShown()
     QCOMPARE(seen->caption, QStringLiteral("Kelvo 1.0"));
     QCOMPARE(seen->icon, QMessageBox::NoIcon);
     QCOMPARE(seen->buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-    QCOMPARE(form->MenuButtons.size(), size_t(2)); // loading went on
+    QCOMPARE(menuButtonsOf(*form).size(), size_t(2)); // loading went on
     // Only loading shows it: afterwards the model's default (standard error) is back.
     QVERIFY(!kelvo::setActivationErrorHandler({}));
 }
@@ -640,20 +643,19 @@ void TestMainForm::longTitlesNeverWidenTheWindow()
     const QRect screen = form->screen()->availableGeometry();
     const QString title = QStringLiteral("Исследование зависимости силы тока от напряжения. ").repeated(4).left(171);
 
-    form->tsHTML->setTitle(title);
-    form->Pages->setCurrentWidget(form->tsHTML);
-    form->labPage()->lbLabTitle->setText(title);
-    form->labPage()->lbLabTitle->adjustSize();
+    htmlPageOf(*form)->setTitle(title);
+    pagesOf(*form)->setCurrentWidget(htmlPageOf(*form));
+    form->labPage()->showChapterTitle(title);
     QTest::qWait(50);
     QVERIFY2(form->minimumSizeHint().width() <= 793, qPrintable(QString::number(form->minimumSizeHint().width())));
     QVERIFY2(form->frameGeometry().width() <= screen.width(), qPrintable(QString::number(form->width())));
     // The title shows from its start and is cut at the panel's edge.
-    QLabel *label = form->tsHTML->lbInfoTitle;
+    QLabel *label = htmlPageOf(*form)->lbInfoTitle;
     QCOMPARE(label->x(), 8);
-    QVERIFY(label->geometry().right() < form->tsHTML->panInfoTop->width());
+    QVERIFY(label->geometry().right() < htmlPageOf(*form)->panInfoTop->width());
     // It takes the bar's width but for the bar's own buttons.
-    QVERIFY(label->geometry().right() < form->tsHTML->btMenu->x());
-    QVERIFY2(label->width() > form->tsHTML->btMenu->x() - 100, qPrintable(QString::number(label->width())));
+    QVERIFY(label->geometry().right() < htmlPageOf(*form)->btMenu->x());
+    QVERIFY2(label->width() > htmlPageOf(*form)->btMenu->x() - 100, qPrintable(QString::number(label->width())));
 
     // The menu afterwards keeps the window as it was.
     form->ShowMenu();
@@ -670,9 +672,9 @@ void TestMainForm::tabGoesRoundTheMenu()
     form->show();
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    QCOMPARE(QApplication::focusWidget(), form->MenuButtons.at(0));
-    const QList<QWidget *> expected { form->MenuButtons.at(1), form->MenuButtons.at(2), form->MenuButtons.at(3),
-        form->panCopyrights, form->MenuButtons.at(0) };
+    QCOMPARE(QApplication::focusWidget(), menuButtonsOf(*form).at(0));
+    const QList<QWidget *> expected { menuButtonsOf(*form).at(1), menuButtonsOf(*form).at(2),
+        menuButtonsOf(*form).at(3), copyrightsPanelOf(*form), menuButtonsOf(*form).at(0) };
     QList<QWidget *> reached;
     for (int i = 0; i < expected.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -709,9 +711,9 @@ void TestMainForm::keysOnTheMenu()
     form->show();
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    QWidget *widget = target == u"locked" ? static_cast<QWidget *>(form->MenuButtons.at(1))
-        : target == u"panel"              ? static_cast<QWidget *>(form->panCopyrights)
-                                          : static_cast<QWidget *>(form->MenuButtons.back());
+    QWidget *widget = target == u"locked" ? static_cast<QWidget *>(menuButtonsOf(*form).at(1))
+        : target == u"panel"              ? static_cast<QWidget *>(copyrightsPanelOf(*form))
+                                          : static_cast<QWidget *>(menuButtonsOf(*form).back());
     widget->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(widget->hasFocus());
 
@@ -735,7 +737,7 @@ void TestMainForm::keysOnTheMenu()
     QVERIFY(!about.isVisible());
     QCOMPARE(form->isVisible(), effect != u"closed");
     if (effect != u"closed")
-        QCOMPARE(form->Pages->currentWidget(), form->tsMenu);
+        QCOMPARE(pagesOf(*form)->currentWidget(), menuPageOf(*form));
 }
 
 void TestMainForm::keysLeaveADocumentUnread_data()
@@ -764,13 +766,13 @@ void TestMainForm::keysLeaveADocumentUnread()
     // The page as a chapter shows it, without starting the engine: the keys that the document
     // leaves alone reach the viewer's frame.
     form->LabWork()->SelectChapter(0);
-    form->Pages->setCurrentWidget(form->tsHTML);
-    QWidget *widget = target == u"viewer" ? static_cast<QWidget *>(form->Viewer) : form->tsHTML->btMenu;
+    pagesOf(*form)->setCurrentWidget(htmlPageOf(*form));
+    QWidget *widget = target == u"viewer" ? static_cast<QWidget *>(viewerOf(*form)) : htmlPageOf(*form)->btMenu;
     QVERIFY(widget->focusPolicy() & Qt::TabFocus);
     widget->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(widget->hasFocus());
 
     QTest::keyClick(widget, Qt::Key(key));
-    QCOMPARE(form->Pages->currentWidget(), leaves ? form->tsMenu : static_cast<QWidget *>(form->tsHTML));
+    QCOMPARE(pagesOf(*form)->currentWidget(), leaves ? menuPageOf(*form) : static_cast<QWidget *>(htmlPageOf(*form)));
     QVERIFY2(!form->LabWork()->Chapters().Items(0)->Passed, "only the read button completes a document");
 }

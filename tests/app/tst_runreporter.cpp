@@ -4,6 +4,7 @@
 #include "common/TestSupport.h"
 #include "labwork/LabWork.h"
 #include "labwork/TaskChapter.h"
+#include "MainFormTestSupport.h"
 #include "platform/FileDigest.h"
 #include "report/ReportFileName.h"
 #include "report/RunReportDocument.h"
@@ -649,12 +650,12 @@ private Q_SLOTS:
         TMainForm form(QStringList { path });
         QVERIFY(!form.StartupFailed());
         new TRunReporter(form, path, std::nullopt, Student);
-        QCOMPARE(form.tsMenu->contextMenuPolicy(), Qt::ActionsContextMenu);
-        QCOMPARE(form.tsMenu->actions().size(), 2);
+        QCOMPARE(menuPageOf(form)->contextMenuPolicy(), Qt::ActionsContextMenu);
+        QCOMPARE(menuPageOf(form)->actions().size(), 2);
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         if (!onMenu)
-            form.Pages->setCurrentWidget(form.tsHTML);
+            pagesOf(form)->setCurrentWidget(htmlPageOf(form));
 
         bool asked = false;
         QTimer::singleShot(300, &form, [&asked] {

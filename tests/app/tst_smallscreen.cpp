@@ -2,9 +2,11 @@
 // offscreen platform's screen set by a configuration file): the bench keeps its layout and scrolls
 // instead of being cut.
 
+#include "../ui/LabPageTestSupport.h"
 #include "app/MainForm.h"
 #include "common/TestSupport.h"
 #include "labwork/LabWork.h"
+#include "MainFormTestSupport.h"
 #include "ui/BitButton.h"
 #include "ui/LabPage.h"
 #include "ui/SchemaImage.h"
@@ -56,16 +58,16 @@ void TestSmallScreen::benchScrollsWhereTheScreenIsSmaller()
     form.OpenCurrentChapter();
     QCoreApplication::processEvents();
 
-    QVERIFY(form.Pages->width() <= 700 && form.Pages->height() <= 500);
+    QVERIFY(pagesOf(form)->width() <= 700 && pagesOf(form)->height() <= 500);
     // The bench keeps its layout and scrolls: the picture stands whole in the work field.
     TLabPage *page = form.labPage();
     QVERIFY2(page->width() >= 793 && page->height() >= 601,
         qPrintable(QStringLiteral("%1x%2").arg(page->width()).arg(page->height())));
-    auto *view = qobject_cast<QScrollArea *>(form.tsLab);
+    auto *view = qobject_cast<QScrollArea *>(labViewOf(form));
     QVERIFY(view);
     QVERIFY(view->horizontalScrollBar()->maximum() > 0 && view->verticalScrollBar()->maximum() > 0);
-    QVERIFY(QRect(QPoint(0, 0), page->panWorkfield->size()).contains(page->imgSchema->geometry()));
-    const QRect stop(page->btStop->mapTo(page, QPoint(0, 0)), page->btStop->size());
+    QVERIFY(QRect(QPoint(0, 0), workFieldOf(*page)->size()).contains(schemaImageOf(*page)->geometry()));
+    const QRect stop(menuButtonOf(*page)->mapTo(page, QPoint(0, 0)), menuButtonOf(*page)->size());
     QVERIFY(page->rect().contains(stop));
 }
 

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QLocale>
+#include <QObject>
 #include <QPair>
 #include <QString>
 
@@ -15,6 +16,16 @@
 #include <sys/stat.h>
 
 namespace kelvo::test {
+
+// The widget of the given kind that `root` holds under the object name; the test ends at once
+// when there is none, rather than later on a null pointer.
+template <typename T> T *widgetNamed(const QObject &root, const QString &name)
+{
+    T *found = root.findChild<T *>(name);
+    if (!found)
+        qFatal("no %s named %s", T::staticMetaObject.className(), qPrintable(name));
+    return found;
+}
 
 // Writes bytes to dir/name (creating sub-folders) and returns the full path.
 QString writeFile(const QDir &dir, const QString &name, const QByteArray &bytes);

@@ -1,5 +1,6 @@
 #include "common/AccessibleTold.h"
 #include "common/TestSupport.h"
+#include "LabPageTestSupport.h"
 #include "labwork/ExperimentChapter.h"
 #include "labwork/LabWork.h"
 #include "pictures/FontFamily.h"
@@ -34,7 +35,7 @@
 using namespace kelvo;
 
 using namespace Qt::StringLiterals;
-using kelvo::test::DefaultLocale;
+using namespace kelvo::test;
 
 namespace {
 
@@ -124,7 +125,7 @@ std::unique_ptr<TLabPage> openPage(Lab &lab, TDeviceDlg *dialog = nullptr)
 
 template <typename Control> Control *control(const TLabPage &page, int index)
 {
-    return dynamic_cast<Control *>(page.DeviceControls.at(size_t(index)));
+    return dynamic_cast<Control *>(deviceControlOf(page, index));
 }
 
 int deviceIndex(const TExperimentChapter &chapter, const QString &name)
@@ -296,30 +297,30 @@ void TestLabPage::fixedLayout()
     const auto page = openPage(lab);
     QVERIFY(page);
     QCOMPARE(page->size(), QSize(793, 601));
-    QCOMPARE(page->panLabTop->geometry(), QRect(0, 0, 793, 49));
-    QCOMPARE(page->lbLabTitle->pos(), QPoint(8, 8));
-    QCOMPARE(page->panLabBackground->geometry(), QRect(0, 46, 793, 551));
-    QCOMPARE(page->panSchema->geometry(), QRect(6, 9, 761, 394));
-    QCOMPARE(page->lbSchemaCaption->text(), u"Исследуемая схема"_s);
-    QCOMPARE(page->panWorkfieldFrame->geometry(), QRect(8, 32, 745, 354));
-    QCOMPARE(page->panWorkfield->size(), QSize(741, 350));
-    QCOMPARE(page->panDescription->geometry(), QRect(6, 290, 655, 51));
-    QVERIFY(page->panDescription->isHidden());
-    QCOMPARE(page->panInstruction->geometry(), QRect(6, 409, 523, 129));
-    QCOMPARE(page->lbInstrCaption->text(), u"Описание работы"_s);
-    QCOMPARE(page->panLaunchpad->geometry(), QRect(536, 409, 230, 129));
-    QCOMPARE(page->lbLabCaption->text(), u"Действия"_s);
-    QCOMPARE(page->btInfo->geometry(), QRect(16, 32, 97, 89));
-    QCOMPARE(page->btInfo->text(), u"Указания..."_s);
-    QCOMPARE(page->btInfo->glyph(), u"LIFEBUOY"_s);
-    QCOMPARE(page->btStop->geometry(), QRect(120, 32, 97, 89));
-    QCOMPARE(page->btStop->text(), u"Меню"_s);
-    QCOMPARE(page->btStop->glyph(), u"STOP"_s);
+    QCOMPARE(widgetNamed<QFrame>(*page, u"panLabTop"_s)->geometry(), QRect(0, 0, 793, 49));
+    QCOMPARE(labTitleOf(*page)->pos(), QPoint(8, 8));
+    QCOMPARE(widgetNamed<QFrame>(*page, u"panLabBackground"_s)->geometry(), QRect(0, 46, 793, 551));
+    QCOMPARE(widgetNamed<QFrame>(*page, u"panSchema"_s)->geometry(), QRect(6, 9, 761, 394));
+    QCOMPARE(widgetNamed<QLabel>(*page, u"lbSchemaCaption"_s)->text(), u"Исследуемая схема"_s);
+    QCOMPARE(widgetNamed<QFrame>(*page, u"panWorkfieldFrame"_s)->geometry(), QRect(8, 32, 745, 354));
+    QCOMPARE(workFieldOf(*page)->size(), QSize(741, 350));
+    QCOMPARE(descriptionStripOf(*page)->geometry(), QRect(6, 290, 655, 51));
+    QVERIFY(descriptionStripOf(*page)->isHidden());
+    QCOMPARE(widgetNamed<QFrame>(*page, u"panInstruction"_s)->geometry(), QRect(6, 409, 523, 129));
+    QCOMPARE(widgetNamed<QLabel>(*page, u"lbInstrCaption"_s)->text(), u"Описание работы"_s);
+    QCOMPARE(widgetNamed<QFrame>(*page, u"panLaunchpad"_s)->geometry(), QRect(536, 409, 230, 129));
+    QCOMPARE(widgetNamed<QLabel>(*page, u"lbLabCaption"_s)->text(), u"Действия"_s);
+    QCOMPARE(infoButtonOf(*page)->geometry(), QRect(16, 32, 97, 89));
+    QCOMPARE(infoButtonOf(*page)->text(), u"Указания..."_s);
+    QCOMPARE(infoButtonOf(*page)->glyph(), u"LIFEBUOY"_s);
+    QCOMPARE(menuButtonOf(*page)->geometry(), QRect(120, 32, 97, 89));
+    QCOMPARE(menuButtonOf(*page)->text(), u"Меню"_s);
+    QCOMPARE(menuButtonOf(*page)->glyph(), u"STOP"_s);
 
-    QCOMPARE(page->mHint->toPlainText(), Texts::LabPageHint);
-    QVERIFY(page->mHint->isReadOnly());
-    QVERIFY(!(page->mHint->focusPolicy() & Qt::TabFocus));
-    QCOMPARE(page->mHint->geometry(), QRect(16, 40, 491, 80));
+    QCOMPARE(widgetNamed<QPlainTextEdit>(*page, u"mHint"_s)->toPlainText(), Texts::LabPageHint);
+    QVERIFY(widgetNamed<QPlainTextEdit>(*page, u"mHint"_s)->isReadOnly());
+    QVERIFY(!(widgetNamed<QPlainTextEdit>(*page, u"mHint"_s)->focusPolicy() & Qt::TabFocus));
+    QCOMPARE(widgetNamed<QPlainTextEdit>(*page, u"mHint"_s)->geometry(), QRect(16, 40, 491, 80));
 }
 
 void TestLabPage::buildGeometry_data()
@@ -345,14 +346,14 @@ void TestLabPage::buildGeometry()
     const auto page = openPage(lab);
     QVERIFY(page);
 
-    QCOMPARE(page->imgSchema->geometry(), QRect(offset, picture));
+    QCOMPARE(schemaImageOf(*page)->geometry(), QRect(offset, picture));
     const TExperimentChapter &bench = lab.bench();
-    QCOMPARE(int(page->DeviceControls.size()), bench.Devices.Count());
+    QCOMPARE(int(deviceControlsOf(*page).size()), bench.Devices.Count());
     for (int i = 0; i < bench.Devices.Count(); ++i) {
         const TSchemaDevice *device = bench.Devices.Device(i);
-        const QWidget *widget = page->DeviceControls.at(size_t(i));
+        const QWidget *widget = deviceControlOf(*page, i);
         QVERIFY(widget);
-        QCOMPARE(widget->parentWidget(), page->panWorkfield);
+        QCOMPARE(widget->parentWidget(), workFieldOf(*page));
         QVERIFY(widget->isVisible());
         QCOMPARE(widget->pos(), QPoint(device->Left, device->Top) + offset);
     }
@@ -373,13 +374,13 @@ void TestLabPage::buildGeometry()
     QCOMPARE(control<TDevShape>(*page, lab, u"Plain"_s)->size(), QSize(100, 100));
 
     // Stacking: the picture lowest, labels and frames over it, edits and the strip above them.
-    const QObjectList order = page->panWorkfield->children();
+    const QObjectList order = workFieldOf(*page)->children();
     const auto at = [&](const QObject *object) { return order.indexOf(object); };
-    QVERIFY(at(page->imgSchema) < at(supply));
+    QVERIFY(at(schemaImageOf(*page)) < at(supply));
     QVERIFY(at(supply) < at(lamp));
-    QVERIFY(at(lamp) < at(page->panDescription));
-    QVERIFY(at(page->panDescription) < at(meter));
-    QCOMPARE(page->btStop->hasFocus() || page->focusWidget() == page->btStop, true);
+    QVERIFY(at(lamp) < at(descriptionStripOf(*page)));
+    QVERIFY(at(descriptionStripOf(*page)) < at(meter));
+    QCOMPARE(menuButtonOf(*page)->hasFocus() || page->focusWidget() == menuButtonOf(*page), true);
 }
 
 void TestLabPage::extremeCoordinates()
@@ -432,11 +433,11 @@ void TestLabPage::variantButtons()
     const auto page = openPage(lab);
     QVERIFY(page);
 
-    QCOMPARE(int(page->VariantButtons.size()), int(tops.size()));
+    QCOMPARE(int(variantButtonsOf(*page).size()), int(tops.size()));
     for (int i = 0; i < int(tops.size()); ++i) {
-        const TVariantButton *button = page->VariantButtons.at(size_t(i));
+        const TVariantButton *button = variantButtonsOf(*page).at(size_t(i));
         QCOMPARE(button->geometry(), QRect(665, tops.at(i), 70, 60));
-        QCOMPARE(button->parentWidget(), page->panWorkfield);
+        QCOMPARE(button->parentWidget(), workFieldOf(*page));
         QCOMPARE(button->SectionName, lab.bench().Variants.Variant(i)->SectionName);
         QCOMPARE(button->text(), lab.bench().Variants.Variant(i)->Title);
         QCOMPARE(button->font().family(), kelvo::pictures::fontFamilyFor(u"Tahoma"));
@@ -452,8 +453,8 @@ void TestLabPage::variantButtons()
         QCOMPARE(shown.glyph, i == current ? u"GREEN_ON"_s : u"GREEN_OFF"_s);
         QCOMPARE(shown.bold, i == current);
     }
-    QCOMPARE(page->CurrentVariantButton, current < 0 ? nullptr : page->VariantButtons.at(size_t(current)));
-    QCOMPARE(page->focusWidget(), static_cast<QWidget *>(page->btStop));
+    QCOMPARE(currentVariantOf(*page), current < 0 ? nullptr : variantButtonsOf(*page).at(size_t(current)));
+    QCOMPARE(page->focusWidget(), static_cast<QWidget *>(menuButtonOf(*page)));
 }
 
 void TestLabPage::variantSwitchKeepsPlaces()
@@ -462,40 +463,40 @@ void TestLabPage::variantSwitchKeepsPlaces()
     Lab lab(TwoVariants + Devices);
     const auto page = openPage(lab);
     QVERIFY(page);
-    QCOMPARE(page->imgSchema->geometry(), QRect(272, 127, 200, 100));
+    QCOMPARE(schemaImageOf(*page)->geometry(), QRect(272, 127, 200, 100));
     auto *meter = control<TDevEdit>(*page, lab, u"V1"_s);
     QCOMPARE(meter->text(), u"6,00 V"_s); // U/2 with U = 12
     std::vector<QPoint> places;
-    for (const QWidget *widget : page->DeviceControls)
+    for (const QWidget *widget : deviceControlsOf(*page))
         places.push_back(widget->pos());
 
-    TVariantButton *open = page->VariantButtons.at(0);
-    TVariantButton *closed = page->VariantButtons.at(1);
+    TVariantButton *open = variantButtonsOf(*page).at(0);
+    TVariantButton *closed = variantButtonsOf(*page).at(1);
     QSignalSpy errors(page.get(), &TLabPage::errorRaised);
     QTest::mouseClick(closed, Qt::LeftButton);
     QCOMPARE(errors.count(), 0);
     QCOMPARE(lab.bench().CurrentVariant, u"__closed"_s);
     // The new picture keeps the top-left corner of the last; nothing moves.
-    QCOMPARE(page->imgSchema->geometry(), QRect(272, 127, 300, 150));
+    QCOMPARE(schemaImageOf(*page)->geometry(), QRect(272, 127, 300, 150));
     for (size_t i = 0; i < places.size(); ++i)
-        QCOMPARE(page->DeviceControls.at(i)->pos(), places.at(i));
+        QCOMPARE(deviceControlOf(*page, int(i))->pos(), places.at(i));
     QCOMPARE(look(open).glyph, u"GREEN_OFF"_s);
     QVERIFY(!look(open).bold);
     QCOMPARE(look(closed).glyph, u"GREEN_ON"_s);
     QVERIFY(look(closed).bold);
-    QCOMPARE(page->CurrentVariantButton, closed);
+    QCOMPARE(currentVariantOf(*page), closed);
     QCOMPARE(meter->text(), u"5,00 V"_s);
 
     // The active button again: the picture is loaded anew (it changed on disk), the button stays lit.
     lab.picture(u"closed.bmp"_s, QSize(90, 40));
     QTest::mouseClick(closed, Qt::LeftButton);
-    QCOMPARE(page->imgSchema->geometry(), QRect(272, 127, 90, 40));
+    QCOMPARE(schemaImageOf(*page)->geometry(), QRect(272, 127, 90, 40));
     QCOMPARE(look(closed).glyph, u"GREEN_ON"_s);
     QCOMPARE(look(open).glyph, u"GREEN_OFF"_s);
 
     // And back to the first.
     QTest::mouseClick(open, Qt::LeftButton);
-    QCOMPARE(page->imgSchema->geometry(), QRect(272, 127, 200, 100));
+    QCOMPARE(schemaImageOf(*page)->geometry(), QRect(272, 127, 200, 100));
     QCOMPARE(meter->text(), u"6,00 V"_s);
     QCOMPARE(look(open).glyph, u"GREEN_ON"_s);
     QCOMPARE(look(closed).glyph, u"GREEN_OFF"_s);
@@ -508,12 +509,12 @@ void TestLabPage::firstVariantClickWhenNoneIsCurrent()
             "[__c]\nTitle=C\nImageFile=third.png\n"_s);
     const auto page = openPage(lab);
     QVERIFY(page);
-    QVERIFY(!page->CurrentVariantButton);
-    QTest::mouseClick(page->VariantButtons.at(1), Qt::LeftButton);
-    QCOMPARE(look(page->VariantButtons.at(0)).glyph, u"GREEN_OFF"_s);
-    QCOMPARE(look(page->VariantButtons.at(1)).glyph, u"GREEN_ON"_s);
-    QCOMPARE(look(page->VariantButtons.at(2)).glyph, u"GREEN_OFF"_s);
-    QCOMPARE(page->CurrentVariantButton, page->VariantButtons.at(1));
+    QVERIFY(!currentVariantOf(*page));
+    QTest::mouseClick(variantButtonsOf(*page).at(1), Qt::LeftButton);
+    QCOMPARE(look(variantButtonsOf(*page).at(0)).glyph, u"GREEN_OFF"_s);
+    QCOMPARE(look(variantButtonsOf(*page).at(1)).glyph, u"GREEN_ON"_s);
+    QCOMPARE(look(variantButtonsOf(*page).at(2)).glyph, u"GREEN_OFF"_s);
+    QCOMPARE(currentVariantOf(*page), variantButtonsOf(*page).at(1));
 }
 
 void TestLabPage::hoverBetweenFramesLabelsAndBareField()
@@ -521,20 +522,20 @@ void TestLabPage::hoverBetweenFramesLabelsAndBareField()
     Lab lab(TwoVariants + Devices);
     const auto page = openPage(lab);
     QVERIFY(page);
-    QWidget *field = page->panWorkfield;
+    QWidget *field = workFieldOf(*page);
     auto *lamp = control<TDevShape>(*page, lab, u"Lamp"_s);
     auto *switcher = control<TDevShape>(*page, lab, u"Switch"_s);
     const auto *supply = control<TDevLabel>(*page, lab, u"Supply"_s);
     const auto *meter = control<TDevEdit>(*page, lab, u"V1"_s);
-    const QPoint pictureSpot = page->imgSchema->geometry().topLeft() + QPoint(190, 95);
+    const QPoint pictureSpot = schemaImageOf(*page)->geometry().topLeft() + QPoint(190, 95);
     const QPoint bareSpot(20, 20);
 
     const auto expectShown = [&](TDevShape *shape, const QString &caption, const QString &line1, const QString &line2) {
-        QVERIFY(page->panDescription->isVisible());
-        QCOMPARE(page->panDescription->text(), caption);
-        QCOMPARE(page->lbDescr1->text(), line1);
-        QCOMPARE(page->lbDescr2->text(), line2);
-        QCOMPARE(page->CurrentShape, shape);
+        QVERIFY(descriptionStripOf(*page)->isVisible());
+        QCOMPARE(descriptionStripOf(*page)->text(), caption);
+        QCOMPARE(widgetNamed<QLabel>(*page, u"lbDescr1"_s)->text(), line1);
+        QCOMPARE(widgetNamed<QLabel>(*page, u"lbDescr2"_s)->text(), line2);
+        QCOMPARE(page->currentShape(), shape);
         QCOMPARE(lamp->outlineShown(), shape == lamp);
         QCOMPARE(switcher->outlineShown(), shape == switcher);
     };
@@ -550,22 +551,22 @@ void TestLabPage::hoverBetweenFramesLabelsAndBareField()
 
     // Labels, edits, variant buttons and the strip change nothing.
     for (const QPoint spot : { supply->geometry().center(), meter->geometry().center(),
-             page->VariantButtons.at(0)->geometry().center(), page->panDescription->geometry().center() }) {
+             variantButtonsOf(*page).at(0)->geometry().center(), descriptionStripOf(*page)->geometry().center() }) {
         pointAt(field, spot);
         expectShown(switcher, u"Switch"_s, QString(), QString());
     }
 
     // The picture hides the strip and the outline; the frame stays the last one highlighted.
     pointAt(field, pictureSpot);
-    QVERIFY(page->panDescription->isHidden());
+    QVERIFY(descriptionStripOf(*page)->isHidden());
     QVERIFY(!switcher->outlineShown());
-    QCOMPARE(page->CurrentShape, switcher);
+    QCOMPARE(page->currentShape(), switcher);
 
     // So does bare work field.
     pointAt(field, lamp->geometry().center());
     expectShown(lamp, QString(), u"Lamp"_s, u"Filament lamp"_s);
     pointAt(field, bareSpot);
-    QVERIFY(page->panDescription->isHidden());
+    QVERIFY(descriptionStripOf(*page)->isHidden());
     QVERIFY(!lamp->outlineShown());
 }
 
@@ -613,18 +614,18 @@ void TestLabPage::hintText()
     QCOMPARE(tested->Hint, hint);
 
     if (fromAnotherFrame)
-        pointAt(page->panWorkfield, other->geometry().center());
-    pointAt(page->panWorkfield, tested->geometry().center());
+        pointAt(workFieldOf(*page), other->geometry().center());
+    pointAt(workFieldOf(*page), tested->geometry().center());
 
     QCOMPARE(tested->outlineShown(), outlined);
     QVERIFY(!other->outlineShown());
     const bool stripShown = outlined || fromAnotherFrame;
-    QCOMPARE(page->panDescription->isVisible(), stripShown);
-    QCOMPARE(page->CurrentShape, outlined ? tested : fromAnotherFrame ? other : nullptr);
+    QCOMPARE(descriptionStripOf(*page)->isVisible(), stripShown);
+    QCOMPARE(page->currentShape(), outlined ? tested : fromAnotherFrame ? other : nullptr);
     if (stripShown) {
-        QCOMPARE(page->panDescription->text(), caption);
-        QCOMPARE(page->lbDescr1->text(), line1);
-        QCOMPARE(page->lbDescr2->text(), line2);
+        QCOMPARE(descriptionStripOf(*page)->text(), caption);
+        QCOMPARE(widgetNamed<QLabel>(*page, u"lbDescr1"_s)->text(), line1);
+        QCOMPARE(widgetNamed<QLabel>(*page, u"lbDescr2"_s)->text(), line2);
     }
 }
 
@@ -699,11 +700,11 @@ void TestLabPage::screenReaderHearsTheBench()
     QVERIFY(page);
     QWidget *widget = nullptr;
     if (control == u"picture")
-        widget = page->imgSchema;
+        widget = schemaImageOf(*page);
     else if (control.startsWith(u"variant "))
-        widget = page->VariantButtons.at(size_t(control.mid(8).toInt()));
+        widget = variantButtonsOf(*page).at(size_t(control.mid(8).toInt()));
     else
-        widget = page->DeviceControls.at(size_t(deviceIndex(lab.bench(), control)));
+        widget = deviceControlOf(*page, deviceIndex(lab.bench(), control));
     QVERIFY(widget);
 
     QCOMPARE(kelvo::test::toldOf(widget), (kelvo::test::Told { role, name, description }));
@@ -734,17 +735,17 @@ void TestLabPage::screenReaderFollowsValuesAndVariants()
     QCOMPARE(QAccessible::queryAccessibleInterface(meter)->text(QAccessible::Value), u"10,00 V"_s);
 
     // The other variant becomes the one that is on, and both buttons say so.
-    TVariantButton *open = page->VariantButtons.at(0);
-    TVariantButton *closed = page->VariantButtons.at(1);
+    TVariantButton *open = variantButtonsOf(*page).at(0);
+    TVariantButton *closed = variantButtonsOf(*page).at(1);
     QTest::mouseClick(closed, Qt::LeftButton);
-    QCOMPARE(page->CurrentVariantButton, closed);
+    QCOMPARE(currentVariantOf(*page), closed);
     QVERIFY(QAccessible::queryAccessibleInterface(closed)->state().checked);
     QVERIFY(!QAccessible::queryAccessibleInterface(open)->state().checked);
     // Pressed through the screen reader's action, as a click.
     QAccessibleInterface *openTold = QAccessible::queryAccessibleInterface(open);
     QVERIFY(openTold->actionInterface());
     openTold->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    QTRY_COMPARE(page->CurrentVariantButton, open);
+    QTRY_COMPARE(currentVariantOf(*page), open);
     QVERIFY(QAccessible::queryAccessibleInterface(open)->state().checked);
 }
 
@@ -802,31 +803,32 @@ void TestLabPage::failedMeasurementSaysWhy()
     const auto page = openPage(lab);
     QVERIFY(page);
     auto *meter = control<TDevEdit>(*page, lab, u"V1"_s);
-    QWidget *field = page->panWorkfield;
-    const QPoint pictureSpot = page->imgSchema->geometry().topLeft() + QPoint(190, 95);
+    QWidget *field = workFieldOf(*page);
+    const QPoint pictureSpot = schemaImageOf(*page)->geometry().topLeft() + QPoint(190, 95);
 
     // No number at all rather than one that does not follow from the schema.
     QCOMPARE(meter->text(), u"—"_s);
 
     // The strip says why while the pointer is over the meter, and goes over the bare picture.
     pointAt(field, pictureSpot);
-    QVERIFY(!page->panDescription->isVisible());
+    QVERIFY(!descriptionStripOf(*page)->isVisible());
     pointAt(field, meter->geometry().center());
-    QVERIFY(page->panDescription->isVisible());
-    QCOMPARE(page->panDescription->text(), QString());
-    QCOMPARE(page->lbDescr1->text(), Texts::MeasurementFailedLine1);
-    QVERIFY2(page->lbDescr2->text().startsWith(formula + u": "_s + reason), qPrintable(page->lbDescr2->text()));
+    QVERIFY(descriptionStripOf(*page)->isVisible());
+    QCOMPARE(descriptionStripOf(*page)->text(), QString());
+    QCOMPARE(widgetNamed<QLabel>(*page, u"lbDescr1"_s)->text(), Texts::MeasurementFailedLine1);
+    QVERIFY2(widgetNamed<QLabel>(*page, u"lbDescr2"_s)->text().startsWith(formula + u": "_s + reason),
+        qPrintable(widgetNamed<QLabel>(*page, u"lbDescr2"_s)->text()));
     pointAt(field, pictureSpot);
-    QVERIFY(!page->panDescription->isVisible());
+    QVERIFY(!descriptionStripOf(*page)->isVisible());
 
     // A value that mends the formula shows its number again, and the strip's reason goes with it.
     pointAt(field, meter->geometry().center());
-    QVERIFY(page->panDescription->isVisible());
+    QVERIFY(descriptionStripOf(*page)->isVisible());
     dynamic_cast<TPassiveDevice *>(lab.bench().Devices.FindDevice(u"Supply"_s))->Value = supply;
     lab.bench().Recalculate();
     page->UpdateDeviceTexts();
     QCOMPARE(meter->text(), then);
-    QCOMPARE(page->panDescription->isVisible(), then == u"—"_s);
+    QCOMPARE(descriptionStripOf(*page)->isVisible(), then == u"—"_s);
 }
 
 void TestLabPage::deviceClick_data()
@@ -916,14 +918,14 @@ void TestLabPage::tabReachesVariantsSettableDevicesAndActions()
     Lab lab(TwoVariants + Devices);
     const auto page = openActivePage(lab);
     QVERIFY(page);
-    QCOMPARE(QApplication::focusWidget(), page->btStop);
+    QCOMPARE(QApplication::focusWidget(), menuButtonOf(*page));
     // From "Меню" on round: the variants, the settable device and the described areas in the
     // schema's order, the actions. The fixed device, the meter and the area without a
     // description are passed by.
     const auto expected = [&] {
-        return QList<QWidget *> { page->VariantButtons.at(0), page->VariantButtons.at(1),
+        return QList<QWidget *> { variantButtonsOf(*page).at(0), variantButtonsOf(*page).at(1),
             control<TDevLabel>(*page, lab, u"Supply"_s), control<TDevShape>(*page, lab, u"Lamp"_s),
-            control<TDevShape>(*page, lab, u"Switch"_s), page->btInfo, page->btStop };
+            control<TDevShape>(*page, lab, u"Switch"_s), infoButtonOf(*page), menuButtonOf(*page) };
     };
     QCOMPARE(tabCycle(), expected());
 
@@ -991,33 +993,33 @@ void TestLabPage::focusShowsWhatThePointerShows()
     supply->setFocus(Qt::TabFocusReason);
     QTRY_COMPARE(QApplication::focusWidget(), supply);
     QCOMPARE(supply->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-    QVERIFY(page->panDescription->isHidden());
+    QVERIFY(descriptionStripOf(*page)->isHidden());
 
     QTest::keyClick(supply, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), lamp);
     QCOMPARE(supply->palette().color(QPalette::WindowText), QColor(Qt::black));
-    QVERIFY(page->panDescription->isVisible());
-    QCOMPARE(page->lbDescr1->text(), u"Lamp"_s);
-    QCOMPARE(page->lbDescr2->text(), u"Filament lamp"_s);
+    QVERIFY(descriptionStripOf(*page)->isVisible());
+    QCOMPARE(widgetNamed<QLabel>(*page, u"lbDescr1"_s)->text(), u"Lamp"_s);
+    QCOMPARE(widgetNamed<QLabel>(*page, u"lbDescr2"_s)->text(), u"Filament lamp"_s);
     QVERIFY(lamp->outlineShown());
 
     QTest::keyClick(lamp, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), switcher);
     QVERIFY(!lamp->outlineShown());
     QVERIFY(switcher->outlineShown());
-    QCOMPARE(page->panDescription->text(), u"Switch"_s);
-    QCOMPARE(page->CurrentShape, switcher);
+    QCOMPARE(descriptionStripOf(*page)->text(), u"Switch"_s);
+    QCOMPARE(page->currentShape(), switcher);
 
     // Leaving the areas clears the strip as the pointer leaving for the picture does.
     QTest::keyClick(switcher, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), page->btInfo);
-    QVERIFY(page->panDescription->isHidden());
+    QCOMPARE(QApplication::focusWidget(), infoButtonOf(*page));
+    QVERIFY(descriptionStripOf(*page)->isHidden());
     QVERIFY(!switcher->outlineShown());
 
     // Back with Shift+Tab.
-    QTest::keyClick(page->btInfo, Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyClick(infoButtonOf(*page), Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget(), switcher);
-    QVERIFY(page->panDescription->isVisible());
+    QVERIFY(descriptionStripOf(*page)->isVisible());
     QVERIFY(switcher->outlineShown());
 }
 
@@ -1040,14 +1042,14 @@ void TestLabPage::focusFrameIsDrawn()
     Lab lab(TwoVariants + Devices);
     const auto page = openActivePage(lab);
     QVERIFY(page);
-    QWidget *widget = control == u"variant" ? page->VariantButtons.at(1)
-        : control == u"stop"                ? static_cast<QWidget *>(page->btStop)
-                                            : page->DeviceControls.at(size_t(deviceIndex(lab.bench(), control)));
+    QWidget *widget = control == u"variant" ? variantButtonsOf(*page).at(1)
+        : control == u"stop"                ? static_cast<QWidget *>(menuButtonOf(*page))
+                                            : deviceControlOf(*page, deviceIndex(lab.bench(), control));
     QVERIFY(widget);
     // The area's description shows on focus; its frame is drawn whatever the outline does.
     if (auto *shape = qobject_cast<TDevShape *>(widget))
         shape->Hint.clear();
-    page->mHint->setFocus(Qt::MouseFocusReason);
+    widgetNamed<QPlainTextEdit>(*page, u"mHint"_s)->setFocus(Qt::MouseFocusReason);
     QTRY_VERIFY(!widget->hasFocus());
     const QImage without = widget->grab().toImage();
     // Given as the page gives it, not by the Tab key: the frame shows from the first moment.
@@ -1068,10 +1070,10 @@ void TestLabPage::instructionsRoundTrip()
     TDeviceDlg dialog;
     const auto page = openPage(lab, &dialog);
     QVERIFY(page);
-    QVERIFY(page->btInfo->isEnabled());
+    QVERIFY(infoButtonOf(*page)->isEnabled());
 
     // The student changes the bench before reading the instructions.
-    QTest::mouseClick(page->VariantButtons.at(1), Qt::LeftButton);
+    QTest::mouseClick(variantButtonsOf(*page).at(1), Qt::LeftButton);
     bool shown = false;
     whenShownModally(dialog, shown, [&] {
         dialog.edValue->selectAll();
@@ -1082,7 +1084,7 @@ void TestLabPage::instructionsRoundTrip()
     QVERIFY(shown);
 
     QSignalSpy open(page.get(), &TLabPage::openCurrentChapterRequested);
-    QTest::mouseClick(page->btInfo, Qt::LeftButton);
+    QTest::mouseClick(infoButtonOf(*page), Qt::LeftButton);
     QCOMPARE(open.count(), 1);
     QCOMPARE(lab.work->ReturnIndex, Lab::BenchIndex);
     QCOMPARE(lab.work->CurrentIndex, Lab::IntroIndex);
@@ -1091,12 +1093,12 @@ void TestLabPage::instructionsRoundTrip()
     lab.work->SelectChapter(lab.work->ReturnIndex);
     lab.work->ReturnIndex = -1;
     page->tsLabShow();
-    QCOMPARE(int(page->VariantButtons.size()), 2);
-    QCOMPARE(page->CurrentVariantButton, page->VariantButtons.at(1));
-    QCOMPARE(look(page->VariantButtons.at(1)).glyph, u"GREEN_ON"_s);
-    QCOMPARE(page->imgSchema->size(), QSize(300, 150));
+    QCOMPARE(int(variantButtonsOf(*page).size()), 2);
+    QCOMPARE(currentVariantOf(*page), variantButtonsOf(*page).at(1));
+    QCOMPARE(look(variantButtonsOf(*page).at(1)).glyph, u"GREEN_ON"_s);
+    QCOMPARE(schemaImageOf(*page)->size(), QSize(300, 150));
     // Built anew: the closed variant's picture is centred this time.
-    QCOMPARE(page->imgSchema->pos(), QPoint(222, 102));
+    QCOMPARE(schemaImageOf(*page)->pos(), QPoint(222, 102));
     QCOMPARE(control<TDevLabel>(*page, lab, u"Supply"_s)->text(), u"20,00 V"_s);
     QCOMPARE(control<TDevEdit>(*page, lab, u"V1"_s)->text(), u"5,00 V"_s);
 }
@@ -1117,7 +1119,7 @@ void TestLabPage::linkedChapterMissingOrNone()
     Lab lab(TwoVariants + Devices, linked);
     const auto page = openPage(lab);
     QVERIFY(page);
-    QCOMPARE(page->btInfo->isEnabled(), enabled);
+    QCOMPARE(infoButtonOf(*page)->isEnabled(), enabled);
 
     lab.work->ReturnIndex = 5;
     QSignalSpy open(page.get(), &TLabPage::openCurrentChapterRequested);
@@ -1134,10 +1136,10 @@ void TestLabPage::menuButton()
     const auto page = openPage(lab);
     QVERIFY(page);
     QSignalSpy menu(page.get(), &TLabPage::menuRequested);
-    const size_t controls = page->DeviceControls.size();
-    QTest::mouseClick(page->btStop, Qt::LeftButton);
+    const size_t controls = deviceControlsOf(*page).size();
+    QTest::mouseClick(menuButtonOf(*page), Qt::LeftButton);
     QCOMPARE(menu.count(), 1);
-    QCOMPARE(page->DeviceControls.size(), controls);
+    QCOMPARE(deviceControlsOf(*page).size(), controls);
     QCOMPARE(lab.bench().CurrentVariant, u"__open"_s);
     QVERIFY(!lab.bench().Passed);
 }
@@ -1169,7 +1171,7 @@ void TestLabPage::pictureErrorsWhenShown()
         lab.write(imageFile, QString::fromLatin1(content));
     const auto page = openPage(lab);
     QVERIFY(page);
-    const QRect picture = page->imgSchema->geometry();
+    const QRect picture = schemaImageOf(*page)->geometry();
 
     // The chapter now names a picture that cannot be shown; its measured value would change if
     // the recalculation ran.
@@ -1183,11 +1185,11 @@ void TestLabPage::pictureErrorsWhenShown()
     } catch (const ERuntimeError &error) {
         QCOMPARE(error.message(), message);
     }
-    QVERIFY(page->DeviceControls.empty());
-    QVERIFY(page->VariantButtons.empty());
+    QVERIFY(deviceControlsOf(*page).empty());
+    QVERIFY(variantButtonsOf(*page).empty());
     QVERIFY(page->findChildren<TDevLabel *>().isEmpty());
     QVERIFY(page->findChildren<TVariantButton *>().isEmpty());
-    QCOMPARE(page->imgSchema->geometry(), picture);
+    QCOMPARE(schemaImageOf(*page)->geometry(), picture);
     QCOMPARE(meter->Value, 6.0);
 }
 
@@ -1205,22 +1207,22 @@ void TestLabPage::pictureErrorOnVariantSwitch()
     QCOMPARE(meter->text(), u"1,00 V"_s);
     QSignalSpy errors(page.get(), &TLabPage::errorRaised);
 
-    QTest::mouseClick(page->VariantButtons.at(1), Qt::LeftButton);
+    QTest::mouseClick(variantButtonsOf(*page).at(1), Qt::LeftButton);
     QCOMPARE(errors.count(), 1);
     QCOMPARE(errors.at(0).at(0).toString(), u"Cannot open file ./gone.png"_s);
     // The switch stopped after the buttons changed: the old picture, the old texts.
     QCOMPARE(lab.bench().CurrentVariant, u"__gone"_s);
-    QCOMPARE(page->imgSchema->size(), QSize(200, 100));
+    QCOMPARE(schemaImageOf(*page)->size(), QSize(200, 100));
     QCOMPARE(meter->text(), u"1,00 V"_s);
-    QCOMPARE(look(page->VariantButtons.at(0)).glyph, u"GREEN_OFF"_s);
-    QCOMPARE(look(page->VariantButtons.at(1)).glyph, u"GREEN_ON"_s);
+    QCOMPARE(look(variantButtonsOf(*page).at(0)).glyph, u"GREEN_OFF"_s);
+    QCOMPARE(look(variantButtonsOf(*page).at(1)).glyph, u"GREEN_ON"_s);
 
     // The next switch leaves exactly one button lit.
-    QTest::mouseClick(page->VariantButtons.at(2), Qt::LeftButton);
+    QTest::mouseClick(variantButtonsOf(*page).at(2), Qt::LeftButton);
     QCOMPARE(errors.count(), 1);
-    QCOMPARE(look(page->VariantButtons.at(0)).glyph, u"GREEN_OFF"_s);
-    QCOMPARE(look(page->VariantButtons.at(1)).glyph, u"GREEN_OFF"_s);
-    QCOMPARE(look(page->VariantButtons.at(2)).glyph, u"GREEN_ON"_s);
+    QCOMPARE(look(variantButtonsOf(*page).at(0)).glyph, u"GREEN_OFF"_s);
+    QCOMPARE(look(variantButtonsOf(*page).at(1)).glyph, u"GREEN_OFF"_s);
+    QCOMPARE(look(variantButtonsOf(*page).at(2)).glyph, u"GREEN_ON"_s);
     QCOMPARE(meter->text(), u"3,00 V"_s);
 }
 
@@ -1229,11 +1231,11 @@ void TestLabPage::notAnExperiment()
     Lab lab(TwoVariants + Devices);
     const auto page = openPage(lab);
     QVERIFY(page);
-    const size_t controls = page->DeviceControls.size();
+    const size_t controls = deviceControlsOf(*page).size();
     lab.work->SelectChapter(Lab::IntroIndex);
     page->tsLabShow();
-    QVERIFY(!page->btInfo->isEnabled());
-    QCOMPARE(page->DeviceControls.size(), controls);
+    QVERIFY(!infoButtonOf(*page)->isEnabled());
+    QCOMPARE(deviceControlsOf(*page).size(), controls);
     QSignalSpy open(page.get(), &TLabPage::openCurrentChapterRequested);
     page->btInfoClick();
     QCOMPARE(open.count(), 0);
@@ -1244,22 +1246,22 @@ void TestLabPage::resizing()
     Lab lab(TwoVariants + Devices);
     const auto page = openPage(lab);
     QVERIFY(page);
-    const QRect picture = page->imgSchema->geometry();
+    const QRect picture = schemaImageOf(*page)->geometry();
     const QPoint supply = control<TDevLabel>(*page, lab, u"Supply"_s)->pos();
 
     page->resize(1000, 700);
     page->FormResize();
-    QCOMPARE(page->panLabTop->width(), 1000);
-    QCOMPARE(page->panLabBackground->geometry(), QRect(0, 46, 1000, 650));
-    QCOMPARE(page->panSchema->geometry(), QRect(6, 9, 968, 493));
-    QCOMPARE(page->panWorkfield->size(), QSize(948, 449));
-    QCOMPARE(page->panLaunchpad->geometry(), QRect(743, 508, 230, 129));
-    QCOMPARE(page->panInstruction->geometry(), QRect(6, 508, 730, 129));
-    QCOMPARE(page->panDescription->geometry(), QRect(6, 389, 862, 51));
+    QCOMPARE(widgetNamed<QFrame>(*page, u"panLabTop"_s)->width(), 1000);
+    QCOMPARE(widgetNamed<QFrame>(*page, u"panLabBackground"_s)->geometry(), QRect(0, 46, 1000, 650));
+    QCOMPARE(widgetNamed<QFrame>(*page, u"panSchema"_s)->geometry(), QRect(6, 9, 968, 493));
+    QCOMPARE(workFieldOf(*page)->size(), QSize(948, 449));
+    QCOMPARE(widgetNamed<QFrame>(*page, u"panLaunchpad"_s)->geometry(), QRect(743, 508, 230, 129));
+    QCOMPARE(widgetNamed<QFrame>(*page, u"panInstruction"_s)->geometry(), QRect(6, 508, 730, 129));
+    QCOMPARE(descriptionStripOf(*page)->geometry(), QRect(6, 389, 862, 51));
     // The variant buttons keep their distance to the right and bottom; nothing else moves.
-    QCOMPARE(page->VariantButtons.at(0)->geometry(), QRect(872, 322, 70, 60));
-    QCOMPARE(page->VariantButtons.at(1)->geometry(), QRect(872, 383, 70, 60));
-    QCOMPARE(page->imgSchema->geometry(), picture);
+    QCOMPARE(variantButtonsOf(*page).at(0)->geometry(), QRect(872, 322, 70, 60));
+    QCOMPARE(variantButtonsOf(*page).at(1)->geometry(), QRect(872, 383, 70, 60));
+    QCOMPARE(schemaImageOf(*page)->geometry(), picture);
     QCOMPARE(control<TDevLabel>(*page, lab, u"Supply"_s)->pos(), supply);
 }
 
@@ -1269,9 +1271,8 @@ void TestLabPage::looksRight()
     Lab lab(TwoVariants + Devices);
     const auto page = openPage(lab);
     QVERIFY(page);
-    page->lbLabTitle->setText(lab.bench().SchemaTitle);
-    page->lbLabTitle->adjustSize();
-    pointAt(page->panWorkfield, control<TDevShape>(*page, lab, u"Lamp"_s)->geometry().center());
+    page->showChapterTitle(lab.bench().SchemaTitle);
+    pointAt(workFieldOf(*page), control<TDevShape>(*page, lab, u"Lamp"_s)->geometry().center());
     const QImage shot = page->grab().toImage();
     if (const QString folder = qEnvironmentVariable("KELVO_SCREENSHOT_DIR"); !folder.isEmpty())
         shot.save(QDir(folder).absoluteFilePath(QStringLiteral("lab-page.png")));
@@ -1281,16 +1282,16 @@ void TestLabPage::looksRight()
     QCOMPARE(shot.pixelColor(30, 110), QColor(Qt::white)); // bare work field
     QCOMPARE(shot.pixelColor(20, 72), QColor(0, 128, 192)); // a caption bar
     // The picture with its frame line, the strip shown, the lamp's outline drawn.
-    const QPoint field = page->panWorkfield->mapTo(page.get(), QPoint(0, 0));
-    const QPoint picture = field + page->imgSchema->pos();
+    const QPoint field = workFieldOf(*page)->mapTo(page.get(), QPoint(0, 0));
+    const QPoint picture = field + schemaImageOf(*page)->pos();
     QCOMPARE(shot.pixelColor(picture + QPoint(100, 50)), QColor(200, 220, 240));
     QCOMPARE(shot.pixelColor(picture + QPoint(100, 0)), QColor(Qt::black));
-    QCOMPARE(
-        shot.pixelColor(field + page->panDescription->geometry().center() + QPoint(-300, 0)), QColor(236, 249, 255));
+    QCOMPARE(shot.pixelColor(field + descriptionStripOf(*page)->geometry().center() + QPoint(-300, 0)),
+        QColor(236, 249, 255));
     const QRect lamp = control<TDevShape>(*page, lab, u"Lamp"_s)->geometry().translated(field);
     QCOMPARE(shot.pixelColor(lamp.topLeft() + QPoint(1, 20)), QColor(Qt::black));
     // The lit lamp of the current variant is green.
-    const QRect button = page->VariantButtons.at(0)->geometry().translated(field);
+    const QRect button = variantButtonsOf(*page).at(0)->geometry().translated(field);
     int green = 0;
     for (int y = button.top(); y <= button.bottom(); ++y)
         for (int x = button.left(); x <= button.right(); ++x) {

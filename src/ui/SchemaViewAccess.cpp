@@ -1,4 +1,4 @@
-#include "ui/LabPage.h"
+#include "ui/SchemaView.h"
 
 #include "labwork/ExperimentChapter.h"
 #include "labwork/SchemaDevice.h"
@@ -26,14 +26,14 @@ void tell(QWidget *widget, const QString &name, const QString &description)
 
 } // namespace
 
-// What a screen reader is told of the bench: the picture by the experiment's title, each device
+// What a screen reader is told of the schema: the picture by the experiment's title, each device
 // by its title with the value it shows, each area by its hint. Run whenever values change, so
 // that the names follow them.
-void TLabPage::describeControls()
+void SchemaView::describeControls()
 {
     if (!m_chapter)
         return;
-    tell(imgSchema, m_chapter->SchemaTitle, QString());
+    tell(m_schemaImage, m_chapter->SchemaTitle, QString());
     const int count = qMin(m_chapter->Devices.Count(), int(DeviceControls.size()));
     for (int i = 0; i < count; ++i) {
         QWidget *control = DeviceControls[size_t(i)];
@@ -58,7 +58,7 @@ void TLabPage::describeControls()
     }
 }
 
-void TLabPage::markCurrentVariant(TVariantButton *button, bool current)
+void SchemaView::markCurrentVariant(TVariantButton *button, bool current)
 {
     if (button->Current == current)
         return;

@@ -1,15 +1,14 @@
-// The laboratory page from the keyboard: the Tab key reaches the variant buttons, then the
-// devices a student can set and the hint areas in the schema's order, then the two action
-// buttons; focus on a device shows what the pointer over it shows.
-#include "ui/LabPage.h"
+// The schema from the keyboard: the Tab key reaches the variant buttons, then the devices a
+// student can set and the hint areas in the schema's order; focus on a device shows what the
+// pointer over it shows.
+#include "ui/SchemaView.h"
 
-#include "ui/BitButton.h"
 #include "ui/DeviceControls.h"
 #include "ui/VariantButton.h"
 
 namespace kelvo {
 
-void TLabPage::connectDeviceKeys(QWidget *control, bool settable)
+void SchemaView::connectDeviceKeys(QWidget *control, bool settable)
 {
     if (auto *label = qobject_cast<TDevLabel *>(control)) {
         // A fixed value only beeps when clicked: nothing there for the keyboard. A click leaves
@@ -29,26 +28,23 @@ void TLabPage::connectDeviceKeys(QWidget *control, bool settable)
     }
 }
 
-void TLabPage::orderTabStops()
+std::vector<QWidget *> SchemaView::tabStops() const
 {
     std::vector<QWidget *> order(VariantButtons.cbegin(), VariantButtons.cend());
     for (QWidget *control : DeviceControls) {
         if (control && (control->focusPolicy() & Qt::TabFocus))
             order.push_back(control);
     }
-    order.push_back(btInfo);
-    order.push_back(btStop);
-    for (size_t i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
+    return order;
 }
 
-void TLabPage::DeviceKeyPress(TDevLabel *Sender)
+void SchemaView::DeviceKeyPress(TDevLabel *Sender)
 {
     // The dialog opens by the label, where the student looks, not where the pointer was left.
     setDeviceValue(Sender, Sender->mapToGlobal(QPoint(0, Sender->height())));
 }
 
-void TLabPage::shapeFocusChanged(TDevShape *shape, bool focused)
+void SchemaView::shapeFocusChanged(TDevShape *shape, bool focused)
 {
     if (focused) {
         DeviceMove(shape, Qt::NoModifier, QPoint());
@@ -58,7 +54,7 @@ void TLabPage::shapeFocusChanged(TDevShape *shape, bool focused)
     }
 }
 
-void TLabPage::measurementFocusChanged(TDevEdit *edit, bool focused)
+void SchemaView::measurementFocusChanged(TDevEdit *edit, bool focused)
 {
     if (focused)
         MeasurementMove(edit);
