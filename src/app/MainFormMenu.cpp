@@ -5,6 +5,7 @@
 #include "app/MyBitBtn.h"
 #include "labwork/ExperimentChapter.h"
 #include "labwork/InfoChapter.h"
+#include "labwork/KindCast.h"
 #include "labwork/QuizReview.h"
 #include "labwork/TaskChapter.h"
 #include "platform/TextFormat.h"
@@ -154,9 +155,12 @@ void TMainForm::OpenCurrentChapter()
 {
     m_reviewShown = false;
     TChapter *chapter = LabWork()->CurrentChapter();
-    if (chapter)
-        Q_EMIT chapterOpened(LabWork()->CurrentIndex);
-    if (auto *experiment = dynamic_cast<TExperimentChapter *>(chapter)) {
+    if (!chapter)
+        return;
+    Q_EMIT chapterOpened(LabWork()->CurrentIndex);
+    switch (chapter->kind()) {
+    case ChapterKind::Experiment: {
+        auto *experiment = static_cast<TExperimentChapter *>(chapter);
         TLabPage *page = labPage();
         page->lbLabTitle->setText(experiment->SchemaTitle);
         page->lbLabTitle->adjustSize();
@@ -168,10 +172,14 @@ void TMainForm::OpenCurrentChapter()
             m_labPageChapter = experiment;
             page->tsLabShow();
         }
-    } else if (dynamic_cast<TInfoChapter *>(chapter) || dynamic_cast<TTaskChapter *>(chapter)) {
+        break;
+    }
+    case ChapterKind::Info:
+    case ChapterKind::Task:
         tsHTML->setTitle(chapter->Title);
         Viewer->LoadFromString(chapter->GetHTML());
         Pages->setCurrentWidget(tsHTML);
+        break;
     }
 }
 
@@ -182,7 +190,7 @@ void TMainForm::ViewerDocumentFailed(const QString &linkedName)
         return;
     QString name = linkedName;
     if (const TChapter *chapter = LabWork()->CurrentChapter(); name.isEmpty() && chapter) {
-        const auto *info = dynamic_cast<const TInfoChapter *>(chapter);
+        const auto *info = kindCast<const TInfoChapter>(chapter);
         name = info && !info->Document.isEmpty() ? info->Document : chapter->Title;
     }
     btStopClick();
@@ -240,7 +248,7 @@ void TMainForm::ViewFormSubmit(
         return;
     }
     TChapter *chapter = LabWork()->CurrentChapter();
-    if (dynamic_cast<TInfoChapter *>(chapter)) {
+    if (chapter && chapter->kind() == ChapterKind::Info) {
         // Completing a document: back to the experiment that opened it, or to the menu.
         chapter->Passed = true;
         Q_EMIT chapterCompleted(LabWork()->CurrentIndex);
@@ -253,7 +261,7 @@ void TMainForm::ViewFormSubmit(
         }
         return;
     }
-    if (auto *task = dynamic_cast<TTaskChapter *>(chapter); task && action == u":quest") {
+    if (auto *task = kindCast<TTaskChapter>(chapter); task && action == u":quest") {
         const int right = task->CheckAnswers(results);
         Q_EMIT answersChecked(LabWork()->CurrentIndex, right, task->Questions);
         TResultsDlg *dialog = resultsDialog();

@@ -5,6 +5,7 @@
 #include "check/IniChecks.h"
 #include "check/NearestName.h"
 #include "labwork/FormControls.h"
+#include "labwork/KindCast.h"
 #include "labwork/LabWork.h"
 #include "labwork/LabWorkKeys.h"
 #include "labwork/QuestionFiles.h"
@@ -397,7 +398,7 @@ void checkQuizFiles(CheckContext &context, const TLabWork &labWork, const QStrin
     QSet<int> examinations;
     const TTaskChapter *first = nullptr;
     for (int i = 0; i < labWork.Chapters().Count(); ++i) {
-        if (const auto *task = dynamic_cast<const TTaskChapter *>(labWork.Chapters().Items(i))) {
+        if (const auto *task = kindCast<const TTaskChapter>(labWork.Chapters().Items(i))) {
             examinations.insert(task->Identifier);
             if (!first)
                 first = task;

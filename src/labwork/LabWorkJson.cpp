@@ -95,19 +95,24 @@ QJsonObject chapterToJson(const TLabWork &labWork, int index)
 {
     const TChapter *chapter = labWork.Chapters().Items(index);
     QJsonObject json;
-    json.insert(QStringLiteral("Class"), chapter->ClassName());
+    json.insert(QStringLiteral("Class"), chapterClassName(chapter->kind()));
     json.insert(QStringLiteral("SectionName"), chapter->SectionName);
     json.insert(keys::chapter::Title.name, chapter->Title);
     json.insert(keys::chapter::Identifier.name, int(chapter->Identifier));
     json.insert(keys::chapter::RequiredChapters.name, identifiers(chapter->RequiredChapters));
     json.insert(QStringLiteral("Passed"), chapter->Passed);
     json.insert(QStringLiteral("CanOpen"), labWork.CanOpen(index));
-    if (const auto *info = dynamic_cast<const TInfoChapter *>(chapter))
-        addInformation(json, *info);
-    else if (const auto *task = dynamic_cast<const TTaskChapter *>(chapter))
-        addExamination(json, *task);
-    else if (const auto *experiment = dynamic_cast<const TExperimentChapter *>(chapter))
-        addExperiment(json, *experiment);
+    switch (chapter->kind()) {
+    case ChapterKind::Info:
+        addInformation(json, static_cast<const TInfoChapter &>(*chapter));
+        break;
+    case ChapterKind::Task:
+        addExamination(json, static_cast<const TTaskChapter &>(*chapter));
+        break;
+    case ChapterKind::Experiment:
+        addExperiment(json, static_cast<const TExperimentChapter &>(*chapter));
+        break;
+    }
     return json;
 }
 
