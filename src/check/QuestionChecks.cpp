@@ -234,7 +234,7 @@ private:
         reportFormTags(tokens, shown);
         const QList<FormControl> controls = formControls(tokens);
         for (const FormControl &control : controls) {
-            if (control.kind == u"radio")
+            if (control.kind == ControlKind::Radio)
                 m_radios[control.name.toCaseFolded()].append({ question, shown, control.line, control.name });
         }
         checkAnswers(lines, textTo + 1, controls, shown);
@@ -291,7 +291,7 @@ private:
         for (const FormControl &control : controls) {
             ControlGroup &group = groups[control.name.toCaseFolded()];
             group.controls.append(&control);
-            group.anyValue = group.anyValue || control.anyValue;
+            group.anyValue = group.anyValue || control.typed();
             for (const QString &candidate : control.values) {
                 if (!group.exactValues.contains(candidate)) {
                     group.exactValues.insert(candidate);

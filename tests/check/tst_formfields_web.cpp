@@ -110,7 +110,7 @@ void TestFormFields::sameFields()
         sentNames.insert(name);
         bool known = false;
         for (const FormControl &control : listed)
-            known = known || (control.name == name && (control.anyValue || control.values.contains(value)));
+            known = known || (control.name == name && (control.typed() || control.values.contains(value)));
         QVERIFY2(known, qPrintable(QStringLiteral("the checker does not know the line ") + line));
     }
     QSet<QString> listedNames;
