@@ -10,20 +10,35 @@ QString attributeValue(const HtmlToken &tag, QStringView name)
     return attribute ? attribute->value : QString();
 }
 
+// The type of a control as the engine reads it: letter case aside, blanks and all.
+QString typeOf(const HtmlToken &tag)
+{
+    return attributeValue(tag, u"type").toLower();
+}
+
 std::optional<ControlKind> inputKind(const HtmlToken &input)
 {
-    const QString type = attributeValue(input, u"type").trimmed().toLower();
+    const QString type = typeOf(input);
     if (type == u"radio")
         return ControlKind::Radio;
     if (type == u"checkbox")
         return ControlKind::CheckBox;
     if (type == u"hidden")
         return ControlKind::Hidden;
-    if (type == u"submit" || type == u"button")
+    if (type == u"submit" || type == u"image")
         return ControlKind::Button;
-    if (type == u"reset" || type == u"image" || type == u"file")
+    if (type == u"button" || type == u"reset" || type == u"file")
         return std::nullopt;
     return ControlKind::Typed;
+}
+
+// A button submits the form unless it is a plain or reset button.
+std::optional<ControlKind> buttonKind(const HtmlToken &button)
+{
+    const QString type = typeOf(button);
+    if (type == u"button" || type == u"reset")
+        return std::nullopt;
+    return ControlKind::Button;
 }
 
 } // namespace
@@ -39,7 +54,7 @@ std::optional<ControlKind> controlKind(const HtmlToken &tag)
     if (tag.name == u"select")
         return ControlKind::Select;
     if (tag.name == u"button")
-        return ControlKind::Button;
+        return buttonKind(tag);
     return std::nullopt;
 }
 

@@ -18,12 +18,13 @@ enum class ControlKind {
     Radio, // the same, for the checked one of the buttons of its name
     Select, // the value of each chosen option, an option without a value attribute its text
     Hidden, // its value, always
-    Button, // its value, when it is the button pressed
+    Button, // its value, when it is the button pressed: submit and image inputs, submit buttons
 };
 
-// The kind of a control's start tag, by its tag name and type; none for a tag that submits
-// nothing (reset, image and file inputs, any tag that is no control). Neither its name nor a
-// disabled attribute is looked at.
+// The kind of a control's start tag, by its tag name and type (letter case aside; a type with
+// blanks around it is none the engine knows, a text field for an input); none for a tag that
+// submits nothing (plain, reset and file inputs, plain and reset buttons, a tag that is no
+// control). Neither its name nor a disabled attribute is looked at.
 std::optional<ControlKind> controlKind(const HtmlToken &tag);
 
 // The value that a check box, radio button, hidden field or button submits.

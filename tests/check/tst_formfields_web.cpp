@@ -67,7 +67,7 @@ void TestFormFields::sameFields_data()
                           "<textarea name=\"t\">текст</textarea>");
     QTest::newRow("hidden fields, and kinds that submit nothing")
         << QStringLiteral("<input type=\"hidden\" name=\"h\" value=\"k\"><input type=\"reset\" name=\"rs\">"
-                          "<input type=\"file\" name=\"f\"><input type=\"image\" name=\"img\" src=\"x.png\">"
+                          "<input type=\"file\" name=\"f\"><input type=\"button\" name=\"b\" value=\"b\">"
                           "<input value=\"no name\"><select><option>no name</option></select>");
     QTest::newRow("disabled controls and options submit nothing")
         << QStringLiteral("<input name=\"a\" value=\"1\" disabled><input type=\"checkbox\" name=\"b\" checked "
