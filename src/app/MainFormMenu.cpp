@@ -5,6 +5,7 @@
 #include "app/MyBitBtn.h"
 #include "labwork/ExperimentChapter.h"
 #include "labwork/InfoChapter.h"
+#include "labwork/KindCast.h"
 #include "labwork/QuizReview.h"
 #include "labwork/TaskChapter.h"
 #include "platform/TextFormat.h"
@@ -154,9 +155,12 @@ void TMainForm::OpenCurrentChapter()
 {
     m_reviewShown = false;
     TChapter *chapter = LabWork()->CurrentChapter();
-    if (chapter)
-        Q_EMIT chapterOpened(LabWork()->CurrentIndex);
-    if (auto *experiment = dynamic_cast<TExperimentChapter *>(chapter)) {
+    if (!chapter)
+        return;
+    Q_EMIT chapterOpened(LabWork()->CurrentIndex);
+    switch (chapter->kind()) {
+    case ChapterKind::Experiment: {
+        auto *experiment = static_cast<TExperimentChapter *>(chapter);
         TLabPage *page = labPage();
         page->showChapterTitle(experiment->SchemaTitle);
         // The page builds itself when it comes into view, and again for another experiment
@@ -167,10 +171,14 @@ void TMainForm::OpenCurrentChapter()
             m_labPageChapter = experiment;
             page->tsLabShow();
         }
-    } else if (dynamic_cast<TInfoChapter *>(chapter) || dynamic_cast<TTaskChapter *>(chapter)) {
+        break;
+    }
+    case ChapterKind::Info:
+    case ChapterKind::Task:
         m_htmlPage->setTitle(chapter->Title);
         m_viewer->LoadFromString(chapter->GetHTML());
         m_pages->setCurrentWidget(m_htmlPage);
+        break;
     }
 }
 
@@ -181,7 +189,7 @@ void TMainForm::ViewerDocumentFailed(const QString &linkedName)
         return;
     QString name = linkedName;
     if (const TChapter *chapter = LabWork()->CurrentChapter(); name.isEmpty() && chapter) {
-        const auto *info = dynamic_cast<const TInfoChapter *>(chapter);
+        const auto *info = kindCast<const TInfoChapter>(chapter);
         name = info && !info->Document.isEmpty() ? info->Document : chapter->Title;
     }
     btStopClick();
@@ -239,7 +247,7 @@ void TMainForm::ViewFormSubmit(
         return;
     }
     TChapter *chapter = LabWork()->CurrentChapter();
-    if (dynamic_cast<TInfoChapter *>(chapter)) {
+    if (chapter && chapter->kind() == ChapterKind::Info) {
         // Completing a document: back to the experiment that opened it, or to the menu.
         chapter->Passed = true;
         Q_EMIT chapterCompleted(LabWork()->CurrentIndex);
@@ -252,7 +260,7 @@ void TMainForm::ViewFormSubmit(
         }
         return;
     }
-    if (auto *task = dynamic_cast<TTaskChapter *>(chapter); task && action == u":quest") {
+    if (auto *task = kindCast<TTaskChapter>(chapter); task && action == u":quest") {
         const int right = task->CheckAnswers(results);
         Q_EMIT answersChecked(LabWork()->CurrentIndex, right, task->Questions);
         TResultsDlg *dialog = resultsDialog();

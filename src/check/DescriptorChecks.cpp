@@ -24,15 +24,15 @@ const QString &HeaderSection = keys::header::Section;
 const QString &TypeKey = keys::chapter::Type.name;
 const QString &TitleKey = keys::chapter::Title.name;
 
-struct ChapterKind
+struct KindKeys
 {
     QString type;
     QStringList keys; // besides the keys every chapter has
 };
 
-const QList<ChapterKind> &chapterKinds()
+const QList<KindKeys> &chapterKinds()
 {
-    static const QList<ChapterKind> kinds = {
+    static const QList<KindKeys> kinds = {
         { keys::chapter::Information, { keys::information::Document.name } },
         { keys::chapter::Examination,
             { keys::examination::Questions.name, keys::examination::Heading.name, keys::examination::Attempts.name,
@@ -47,7 +47,7 @@ KeySet chapterKeys(const QString &type)
     KeySet chapterSet;
     chapterSet.known = { TypeKey, TitleKey, keys::chapter::Identifier.name, keys::chapter::RequiredChapters.name };
     chapterSet.elsewherePattern = CheckTexts::ReadOnlyByKinds;
-    for (const ChapterKind &kind : chapterKinds()) {
+    for (const KindKeys &kind : chapterKinds()) {
         for (const QString &key : kind.keys) {
             if (kind.type == type)
                 chapterSet.known.append(key);
@@ -117,7 +117,7 @@ private:
         }
         const QString type = m_ini.ReadString(name, TypeKey, {});
         QStringList types;
-        for (const ChapterKind &kind : chapterKinds())
+        for (const KindKeys &kind : chapterKinds())
             types.append(kind.type);
         if (!types.contains(type)) {
             const std::optional<QString> near = nearestName(type, types);
@@ -134,12 +134,19 @@ private:
         checkRequiredChapters(name);
 
         const TChapter *chapter = chapterOf(m_labWork, name);
-        if (const auto *info = dynamic_cast<const TInfoChapter *>(chapter))
-            checkInformation(*info);
-        else if (const auto *task = dynamic_cast<const TTaskChapter *>(chapter))
-            checkExaminationKeys(*task);
-        else if (const auto *experiment = dynamic_cast<const TExperimentChapter *>(chapter))
-            checkExperimentKeys(*experiment);
+        if (!chapter)
+            return;
+        switch (chapter->kind()) {
+        case ChapterKind::Info:
+            checkInformation(static_cast<const TInfoChapter &>(*chapter));
+            break;
+        case ChapterKind::Task:
+            checkExaminationKeys(static_cast<const TTaskChapter &>(*chapter));
+            break;
+        case ChapterKind::Experiment:
+            checkExperimentKeys(static_cast<const TExperimentChapter &>(*chapter));
+            break;
+        }
     }
 
     void checkRequiredChapters(const QString &section)

@@ -5,6 +5,7 @@
 #include "check/IniChecks.h"
 #include "check/NearestName.h"
 #include "labwork/FormControls.h"
+#include "labwork/KindCast.h"
 #include "labwork/LabWork.h"
 #include "labwork/LabWorkKeys.h"
 #include "labwork/QuestionFiles.h"
@@ -233,7 +234,7 @@ private:
         reportFormTags(tokens, shown);
         const QList<FormControl> controls = formControls(tokens);
         for (const FormControl &control : controls) {
-            if (control.kind == u"radio")
+            if (control.kind == ControlKind::Radio)
                 m_radios[control.name.toCaseFolded()].append({ question, shown, control.line, control.name });
         }
         checkAnswers(lines, textTo + 1, controls, shown);
@@ -290,7 +291,7 @@ private:
         for (const FormControl &control : controls) {
             ControlGroup &group = groups[control.name.toCaseFolded()];
             group.controls.append(&control);
-            group.anyValue = group.anyValue || control.anyValue;
+            group.anyValue = group.anyValue || control.typed();
             for (const QString &candidate : control.values) {
                 if (!group.exactValues.contains(candidate)) {
                     group.exactValues.insert(candidate);
@@ -397,7 +398,7 @@ void checkQuizFiles(CheckContext &context, const TLabWork &labWork, const QStrin
     QSet<int> examinations;
     const TTaskChapter *first = nullptr;
     for (int i = 0; i < labWork.Chapters().Count(); ++i) {
-        if (const auto *task = dynamic_cast<const TTaskChapter *>(labWork.Chapters().Items(i))) {
+        if (const auto *task = kindCast<const TTaskChapter>(labWork.Chapters().Items(i))) {
             examinations.insert(task->Identifier);
             if (!first)
                 first = task;

@@ -3,10 +3,9 @@
 #include "check/CheckContext.h"
 #include "check/IniChecks.h"
 #include "labwork/ExperimentChapter.h"
-#include "labwork/InfoChapter.h"
+#include "labwork/KindCast.h"
 #include "labwork/LabWork.h"
 #include "labwork/LabWorkKeys.h"
-#include "labwork/TaskChapter.h"
 #include "platform/IniFile.h"
 #include "platform/TextFormat.h"
 #include "text/CheckTexts.h"
@@ -23,16 +22,21 @@ namespace {
 
 QString typeOf(const TChapter *chapter)
 {
-    if (dynamic_cast<const TInfoChapter *>(chapter))
+    switch (chapter->kind()) {
+    case ChapterKind::Info:
         return keys::chapter::Information;
-    if (dynamic_cast<const TTaskChapter *>(chapter))
+    case ChapterKind::Task:
         return keys::chapter::Examination;
-    return keys::chapter::Experiment;
+    case ChapterKind::Experiment:
+        return keys::chapter::Experiment;
+    }
+    Q_UNREACHABLE();
+    return {};
 }
 
 bool isExperiment(const TChapter *chapter)
 {
-    return dynamic_cast<const TExperimentChapter *>(chapter) != nullptr;
+    return chapter->kind() == ChapterKind::Experiment;
 }
 
 // The distinct identifiers a chapter requires, in the order listed.
@@ -133,7 +137,7 @@ private:
             const int chapter = opened.front();
             opened.pop_front();
             const TChapter *current = m_chapters[size_t(chapter)];
-            if (const auto *experiment = dynamic_cast<const TExperimentChapter *>(current)) {
+            if (const auto *experiment = kindCast<const TExperimentChapter>(current)) {
                 const std::vector<int> &linked = m_carriers[experiment->LinkedChapter];
                 if (experiment->LinkedChapter != 0 && !linked.empty())
                     open(linked.back());
@@ -212,7 +216,7 @@ private:
         }
         QSet<int> linked;
         for (const TChapter *chapter : m_chapters) {
-            if (const auto *experiment = dynamic_cast<const TExperimentChapter *>(chapter)) {
+            if (const auto *experiment = kindCast<const TExperimentChapter>(chapter)) {
                 if (experiment->LinkedChapter != 0)
                     linked.insert(experiment->LinkedChapter);
             }
@@ -233,7 +237,7 @@ private:
                 continue;
             int examinations = 0;
             for (const int carrier : distinct)
-                examinations += dynamic_cast<const TTaskChapter *>(m_chapters[size_t(carrier)]) ? 1 : 0;
+                examinations += m_chapters[size_t(carrier)]->kind() == ChapterKind::Task ? 1 : 0;
             QStringList reasons;
             if (examinations >= 2)
                 reasons.append(format(CheckTexts::SharedQuestionFiles, { qint64(identifier) }));
@@ -257,7 +261,7 @@ private:
     void checkLinks()
     {
         for (const TChapter *chapter : m_chapters) {
-            const auto *experiment = dynamic_cast<const TExperimentChapter *>(chapter);
+            const auto *experiment = kindCast<const TExperimentChapter>(chapter);
             if (!experiment || experiment->LinkedChapter == 0)
                 continue;
             const int line = keyOrSectionLine(m_ini, experiment->SectionName, keys::experiment::LinkedChapter.name);
@@ -268,7 +272,7 @@ private:
                 continue;
             }
             const TChapter *target = m_chapters[size_t(carriers.back())];
-            if (!dynamic_cast<const TInfoChapter *>(target)) {
+            if (target->kind() != ChapterKind::Info) {
                 m_report.warning(m_shown, line, QStringLiteral("link-not-information"),
                     format(CheckTexts::LinkNotInformation, { target->SectionName, typeOf(target) }));
             }

@@ -4,6 +4,7 @@
 #include "check/IniChecks.h"
 #include "check/NearestName.h"
 #include "labwork/ExperimentChapter.h"
+#include "labwork/KindCast.h"
 #include "labwork/LabWorkKeys.h"
 #include "labwork/ValueExpression.h"
 #include "platform/IniFile.h"
@@ -27,11 +28,16 @@ const QStringList DeviceClasses = { keys::device::Measurement, keys::device::Pas
 
 QString className(const TSchemaDevice *schemaDevice)
 {
-    if (dynamic_cast<const TPassiveDevice *>(schemaDevice))
+    switch (schemaDevice->kind()) {
+    case DeviceKind::Measurement:
+        return keys::device::Measurement;
+    case DeviceKind::Passive:
         return keys::device::Passive;
-    if (dynamic_cast<const TAreaDevice *>(schemaDevice))
+    case DeviceKind::Area:
         return keys::device::Area;
-    return keys::device::Measurement;
+    }
+    Q_UNREACHABLE();
+    return {};
 }
 
 KeySet deviceKeys(const QString &deviceClass)
@@ -142,27 +148,36 @@ private:
                 { &keys::device::Left, &keys::device::Top, &keys::device::Width, &keys::device::Height })
                 checkInteger(m_context, m_schema, m_shown, name, *key);
 
-            if (const auto *passive = dynamic_cast<const TPassiveDevice *>(device)) {
-                checkPassive(*section, *passive);
-                const QString identifier = passive->Identifier.toCaseFolded();
-                if (passiveIdentifiers.contains(identifier) && passive->Identifier != Texts::ErrorReadingChapter) {
+            switch (device->kind()) {
+            case DeviceKind::Passive: {
+                const auto &passive = static_cast<const TPassiveDevice &>(*device);
+                checkPassive(*section, passive);
+                const QString identifier = passive.Identifier.toCaseFolded();
+                if (passiveIdentifiers.contains(identifier) && passive.Identifier != Texts::ErrorReadingChapter) {
                     m_report.warning(m_shown, m_schema.KeyLine(name, keys::passive::Identifier.name),
                         QStringLiteral("duplicate-device-identifier"),
                         format(CheckTexts::DuplicatePassiveIdentifier,
-                            { passive->Identifier, passiveIdentifiers.value(identifier) }));
+                            { passive.Identifier, passiveIdentifiers.value(identifier) }));
                 } else if (!passiveIdentifiers.contains(identifier)) {
                     passiveIdentifiers.insert(identifier, name);
                 }
-            } else if (const auto *area = dynamic_cast<const TAreaDevice *>(device)) {
-                const qsizetype bar = area->Hint.indexOf(QLatin1Char('|'));
-                if (area->Hint.isEmpty() || (bar == 0 && area->Hint.size() == 1)) {
+                break;
+            }
+            case DeviceKind::Area: {
+                const auto &area = static_cast<const TAreaDevice &>(*device);
+                const qsizetype bar = area.Hint.indexOf(QLatin1Char('|'));
+                if (area.Hint.isEmpty() || (bar == 0 && area.Hint.size() == 1)) {
                     m_report.warning(m_shown, keyOrSectionLine(m_schema, name, keys::area::Hint.name),
                         QStringLiteral("empty-hint"), format(CheckTexts::EmptyHint, { name }));
                 }
-                if (area->Width <= 0 || area->Height <= 0)
-                    reportInvisible(*area);
-            } else if (device->Width <= 0) {
-                reportInvisible(*device);
+                if (area.Width <= 0 || area.Height <= 0)
+                    reportInvisible(area);
+                break;
+            }
+            case DeviceKind::Measurement:
+                if (device->Width <= 0)
+                    reportInvisible(*device);
+                break;
             }
         }
     }
@@ -212,7 +227,7 @@ private:
     {
         ExpressionVariables variables;
         for (int i = 0; i < m_chapter.Devices.Count(); ++i) {
-            if (const auto *passive = dynamic_cast<const TPassiveDevice *>(m_chapter.Devices.Device(i)))
+            if (const auto *passive = kindCast<const TPassiveDevice>(m_chapter.Devices.Device(i)))
                 variables.insert(passive->Identifier, passive->Value);
         }
         // A random number stands for every RAND(), as the player draws one at loading.
@@ -255,7 +270,7 @@ private:
                             { entry.key, near ? format(CheckTexts::Suggestion, { *near }) : QString() }));
                     continue;
                 }
-                if (!dynamic_cast<const TMeasurementDevice *>(device)) {
+                if (device->kind() != DeviceKind::Measurement) {
                     m_report.warning(m_shown, entry.line, QStringLiteral("variant-not-measurement"),
                         format(CheckTexts::VariantNotMeasurement, { entry.key, className(device) }));
                     continue;
@@ -266,7 +281,7 @@ private:
         }
         for (int i = 0; i < m_chapter.Devices.Count(); ++i) {
             const TSchemaDevice *device = m_chapter.Devices.Device(i);
-            if (dynamic_cast<const TMeasurementDevice *>(device) && !fed.contains(device->SectionName)) {
+            if (device->kind() == DeviceKind::Measurement && !fed.contains(device->SectionName)) {
                 m_report.warning(m_shown, m_schema.SectionLine(device->SectionName),
                     QStringLiteral("unfed-measurement"), format(CheckTexts::UnfedMeasurement, { device->SectionName }));
             }

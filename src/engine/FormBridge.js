@@ -81,6 +81,9 @@
             visit(call(collectionItem, collection, i));
     }
 
+    // Which controls submit, and how, is the lab work model's rule (ControlKind in
+    // labwork/FormControls.h), which the checker and the quiz review read; the table test of form
+    // fields holds this script to it.
     function controlLines(control, lines) {
         switch (call(localName, control)) {
         case 'input': {

@@ -18,6 +18,20 @@ TChapter::TChapter(const QString &sectionName, const TIniFile *iniFile)
 
 TChapter::~TChapter() = default;
 
+QString chapterClassName(ChapterKind kind)
+{
+    switch (kind) {
+    case ChapterKind::Info:
+        return QStringLiteral("TInfoChapter");
+    case ChapterKind::Task:
+        return QStringLiteral("TTaskChapter");
+    case ChapterKind::Experiment:
+        return QStringLiteral("TExperimentChapter");
+    }
+    Q_UNREACHABLE();
+    return {};
+}
+
 QByteArray parseRequiredChapters(const QString &value)
 {
     QByteArray identifiers;

@@ -8,6 +8,13 @@ namespace kelvo {
 
 class TIniFile;
 
+// The kinds of chapter, one class each. A switch over a chapter's kind names every kind, so that
+// the compiler finds one forgotten.
+enum class ChapterKind { Info, Task, Experiment };
+
+// The class name of a kind, as the program's own reports show it ("TInfoChapter").
+QString chapterClassName(ChapterKind kind);
+
 // The abstract chapter: the keys every chapter section has, and the passed flag.
 class TChapter
 {
@@ -21,8 +28,8 @@ public:
     virtual QByteArray GetHTML() = 0;
     // Takes the submitted name=value lines; the number of right answers, 0 or -1 by kind.
     virtual int CheckAnswers(const QStringList &results) = 0;
-    // The class name, as the program's own reports show it.
-    virtual QString ClassName() const = 0;
+    // Which kind the chapter is, told by its class.
+    virtual ChapterKind kind() const = 0;
 
     const QString SectionName;
     const TIniFile *const IniFile; // the lab work's descriptor reader, not owned

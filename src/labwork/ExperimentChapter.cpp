@@ -1,5 +1,6 @@
 #include "labwork/ExperimentChapter.h"
 
+#include "labwork/KindCast.h"
 #include "labwork/LabWorkKeys.h"
 #include "labwork/ModelMessages.h"
 #include "labwork/SchemaFiles.h"
@@ -94,7 +95,7 @@ bool TExperimentChapter::ActivateVariant(const QString &name)
     ImageFile = variant->ImageFile;
     for (const QString &line : variant->Values) {
         const QString deviceName = line.left(line.indexOf(QLatin1Char('=')));
-        if (auto *device = dynamic_cast<TMeasurementDevice *>(Devices.FindDevice(deviceName))) {
+        if (auto *device = kindCast<TMeasurementDevice>(Devices.FindDevice(deviceName))) {
             if (const std::optional<QString> value = variant->ValueFor(deviceName))
                 device->ValueText = *value;
         }
@@ -107,11 +108,11 @@ void TExperimentChapter::Recalculate()
 {
     kelvo::ExpressionVariables variables;
     for (int i = 0; i < Devices.Count(); ++i) {
-        if (const auto *passive = dynamic_cast<const TPassiveDevice *>(Devices.Device(i)))
+        if (const auto *passive = kindCast<const TPassiveDevice>(Devices.Device(i)))
             variables.insert(passive->Identifier, passive->Value);
     }
     for (int i = 0; i < Devices.Count(); ++i) {
-        auto *device = dynamic_cast<TMeasurementDevice *>(Devices.Device(i));
+        auto *device = kindCast<TMeasurementDevice>(Devices.Device(i));
         if (!device)
             continue;
         device->ValueError.clear();

@@ -27,7 +27,8 @@ public:
 
     QByteArray GetHTML() override { return {}; }
     int CheckAnswers(const QStringList &) override { return -1; }
-    QString ClassName() const override { return QStringLiteral("TExperimentChapter"); }
+    static constexpr ChapterKind Kind = ChapterKind::Experiment;
+    ChapterKind kind() const override { return Kind; }
 
     // Makes the variant whose section name is `name` (letter case counting) the current one and
     // hands its value texts to the measurement devices it lists. False when there is none.

@@ -1,7 +1,5 @@
 #include "labwork/FormControls.h"
 
-#include <optional>
-
 namespace kelvo {
 
 namespace {
@@ -12,12 +10,62 @@ QString attributeValue(const HtmlToken &tag, QStringView name)
     return attribute ? attribute->value : QString();
 }
 
-bool isTypedKind(const QString &kind)
+// The type of a control as the engine reads it: letter case aside, blanks and all.
+QString typeOf(const HtmlToken &tag)
 {
-    return kind != u"radio" && kind != u"checkbox" && kind != u"hidden" && kind != u"submit" && kind != u"button";
+    return attributeValue(tag, u"type").toLower();
 }
 
-// What an option of a selection list submits: its value, else its text.
+std::optional<ControlKind> inputKind(const HtmlToken &input)
+{
+    const QString type = typeOf(input);
+    if (type == u"radio")
+        return ControlKind::Radio;
+    if (type == u"checkbox")
+        return ControlKind::CheckBox;
+    if (type == u"hidden")
+        return ControlKind::Hidden;
+    if (type == u"submit" || type == u"image")
+        return ControlKind::Button;
+    if (type == u"button" || type == u"reset" || type == u"file")
+        return std::nullopt;
+    return ControlKind::Typed;
+}
+
+// A button submits the form unless it is a plain or reset button.
+std::optional<ControlKind> buttonKind(const HtmlToken &button)
+{
+    const QString type = typeOf(button);
+    if (type == u"button" || type == u"reset")
+        return std::nullopt;
+    return ControlKind::Button;
+}
+
+} // namespace
+
+std::optional<ControlKind> controlKind(const HtmlToken &tag)
+{
+    if (tag.kind != HtmlToken::Kind::StartTag)
+        return std::nullopt;
+    if (tag.name == u"input")
+        return inputKind(tag);
+    if (tag.name == u"textarea")
+        return ControlKind::Typed;
+    if (tag.name == u"select")
+        return ControlKind::Select;
+    if (tag.name == u"button")
+        return buttonKind(tag);
+    return std::nullopt;
+}
+
+QString fixedValue(const HtmlToken &tag, ControlKind kind)
+{
+    if (const HtmlAttribute *value = tag.attribute(u"value"))
+        return value->value;
+    const bool box = kind == ControlKind::CheckBox || kind == ControlKind::Radio;
+    return box ? QStringLiteral("on") : QString();
+}
+
 QString optionValue(const QList<HtmlToken> &tokens, qsizetype option)
 {
     if (const HtmlAttribute *attribute = tokens[option].attribute(u"value"))
@@ -27,36 +75,6 @@ QString optionValue(const QList<HtmlToken> &tokens, qsizetype option)
         return decodeCharacterReferences(tokens[next].text).simplified();
     return {};
 }
-
-// An input of that name: what it submits, or nothing for the kinds that submit nothing.
-std::optional<FormControl> inputControl(const HtmlToken &input, const QString &name)
-{
-    QString kind = attributeValue(input, u"type").trimmed().toLower();
-    if (kind.isEmpty())
-        kind = QStringLiteral("text");
-    if (kind == u"reset" || kind == u"image" || kind == u"file")
-        return std::nullopt;
-    if (isTypedKind(kind))
-        return FormControl { name, kind, true, {}, input.line };
-    const HtmlAttribute *value = input.attribute(u"value");
-    const bool box = kind == u"radio" || kind == u"checkbox";
-    const QString submitted = value ? value->value : box ? QStringLiteral("on") : QString();
-    return FormControl { name, kind, false, { submitted }, input.line };
-}
-
-// A text area, button or input of that name (not empty).
-std::optional<FormControl> namedControl(const HtmlToken &tag, const QString &name)
-{
-    if (tag.name == u"textarea")
-        return FormControl { name, QStringLiteral("textarea"), true, {}, tag.line };
-    if (tag.name == u"button")
-        return FormControl { name, QStringLiteral("submit"), false, { attributeValue(tag, u"value") }, tag.line };
-    if (tag.name == u"input")
-        return inputControl(tag, name);
-    return std::nullopt;
-}
-
-} // namespace
 
 QList<FormControl> formControls(const QList<HtmlToken> &tokens)
 {
@@ -76,14 +94,15 @@ QList<FormControl> formControls(const QList<HtmlToken> &tokens)
             continue;
         }
         const QString name = disabled ? QString() : attributeValue(token, u"name");
-        if (token.name == u"select") {
+        if (token.name == u"select")
             openSelect = name.isEmpty() ? -1 : controls.size();
-            if (!name.isEmpty())
-                controls.append({ name, QStringLiteral("select"), false, {}, token.line });
-        } else if (!name.isEmpty()) {
-            if (std::optional<FormControl> control = namedControl(token, name))
-                controls.append(std::move(*control));
-        }
+        const std::optional<ControlKind> kind = controlKind(token);
+        if (name.isEmpty() || !kind)
+            continue;
+        FormControl control { name, *kind, {}, token.line };
+        if (*kind != ControlKind::Typed && *kind != ControlKind::Select)
+            control.values.append(fixedValue(token, *kind));
+        controls.append(std::move(control));
     }
     return controls;
 }

@@ -15,7 +15,8 @@ public:
     // Throws EFOpenError when the document cannot be opened.
     QByteArray GetHTML() override;
     int CheckAnswers(const QStringList &results) override;
-    QString ClassName() const override { return QStringLiteral("TInfoChapter"); }
+    static constexpr ChapterKind Kind = ChapterKind::Info;
+    ChapterKind kind() const override { return Kind; }
 
     QString Document;
 };

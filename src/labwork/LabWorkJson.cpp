@@ -39,7 +39,7 @@ void addExamination(QJsonObject &json, const TTaskChapter &chapter)
 QJsonObject deviceToJson(const TSchemaDevice &device)
 {
     QJsonObject json;
-    json.insert(keys::device::Class.name, device.ClassName());
+    json.insert(keys::device::Class.name, deviceClassName(device.kind()));
     json.insert(QStringLiteral("SectionName"), device.SectionName);
     json.insert(keys::device::Title.name, device.Title);
     json.insert(keys::device::Unit.name, device.Unit);
@@ -48,15 +48,21 @@ QJsonObject deviceToJson(const TSchemaDevice &device)
     json.insert(keys::device::Top.name, device.Top);
     json.insert(keys::device::Width.name, device.Width);
     json.insert(keys::device::Height.name, device.Height);
-    if (const auto *measurement = dynamic_cast<const TMeasurementDevice *>(&device)) {
-        json.insert(QStringLiteral("ValueText"), measurement->ValueText);
-    } else if (const auto *passive = dynamic_cast<const TPassiveDevice *>(&device)) {
-        json.insert(keys::passive::Identifier.name, passive->Identifier);
-        json.insert(keys::passive::Min.name, passive->Min);
-        json.insert(keys::passive::Max.name, passive->Max);
-        json.insert(keys::passive::Ajustable.name, passive->Ajustable);
-    } else if (const auto *area = dynamic_cast<const TAreaDevice *>(&device)) {
-        json.insert(keys::area::Hint.name, area->Hint);
+    switch (device.kind()) {
+    case DeviceKind::Measurement:
+        json.insert(QStringLiteral("ValueText"), static_cast<const TMeasurementDevice &>(device).ValueText);
+        break;
+    case DeviceKind::Passive: {
+        const auto &passive = static_cast<const TPassiveDevice &>(device);
+        json.insert(keys::passive::Identifier.name, passive.Identifier);
+        json.insert(keys::passive::Min.name, passive.Min);
+        json.insert(keys::passive::Max.name, passive.Max);
+        json.insert(keys::passive::Ajustable.name, passive.Ajustable);
+        break;
+    }
+    case DeviceKind::Area:
+        json.insert(keys::area::Hint.name, static_cast<const TAreaDevice &>(device).Hint);
+        break;
     }
     return json;
 }
@@ -95,19 +101,24 @@ QJsonObject chapterToJson(const TLabWork &labWork, int index)
 {
     const TChapter *chapter = labWork.Chapters().Items(index);
     QJsonObject json;
-    json.insert(QStringLiteral("Class"), chapter->ClassName());
+    json.insert(QStringLiteral("Class"), chapterClassName(chapter->kind()));
     json.insert(QStringLiteral("SectionName"), chapter->SectionName);
     json.insert(keys::chapter::Title.name, chapter->Title);
     json.insert(keys::chapter::Identifier.name, int(chapter->Identifier));
     json.insert(keys::chapter::RequiredChapters.name, identifiers(chapter->RequiredChapters));
     json.insert(QStringLiteral("Passed"), chapter->Passed);
     json.insert(QStringLiteral("CanOpen"), labWork.CanOpen(index));
-    if (const auto *info = dynamic_cast<const TInfoChapter *>(chapter))
-        addInformation(json, *info);
-    else if (const auto *task = dynamic_cast<const TTaskChapter *>(chapter))
-        addExamination(json, *task);
-    else if (const auto *experiment = dynamic_cast<const TExperimentChapter *>(chapter))
-        addExperiment(json, *experiment);
+    switch (chapter->kind()) {
+    case ChapterKind::Info:
+        addInformation(json, static_cast<const TInfoChapter &>(*chapter));
+        break;
+    case ChapterKind::Task:
+        addExamination(json, static_cast<const TTaskChapter &>(*chapter));
+        break;
+    case ChapterKind::Experiment:
+        addExperiment(json, static_cast<const TExperimentChapter &>(*chapter));
+        break;
+    }
     return json;
 }
 

@@ -60,13 +60,13 @@ int possibleCount(
     int possible = 0;
     QSet<QString> singleChoiceCounted;
     for (const FormControl &control : controls) {
-        if (control.kind == u"submit" || control.kind == u"button")
+        if (control.kind == ControlKind::Button)
             continue;
-        if (control.anyValue) {
+        if (control.typed()) {
             possible += firstAnswers.contains(control.name.toCaseFolded()) ? 1 : 0;
             continue;
         }
-        const bool singleChoice = control.kind == u"radio" || control.kind == u"select";
+        const bool singleChoice = control.kind == ControlKind::Radio || control.kind == ControlKind::Select;
         for (const QString &value : control.values) {
             if (!matcher.matches(control.name + u'=' + value))
                 continue;
@@ -186,9 +186,9 @@ public:
             if (token.kind != HtmlToken::Kind::StartTag || !isControlTag(token.name))
                 continue;
             out += QStringView(m_text).sliced(copied, token.start - copied);
-            const HtmlToken *next = i + 1 < tokens.size() ? &tokens[i + 1] : nullptr;
-            out += controlTag(token, next);
+            out += controlTag(i);
             copied = token.end;
+            const HtmlToken *next = i + 1 < tokens.size() ? &tokens[i + 1] : nullptr;
             if (token.name == u"textarea" && next && next->kind == HtmlToken::Kind::Text) {
                 out += escaped(nextSubmitted(attributeValue(token, u"name")));
                 copied = next->end;
@@ -220,20 +220,18 @@ private:
         return index < lines.size() ? valueOf(lines[index]) : QString();
     }
 
-    QString controlTag(const HtmlToken &tag, const HtmlToken *next)
+    QString controlTag(qsizetype index)
     {
+        const HtmlToken &tag = m_tokens[index];
         const QString name = attributeValue(tag, u"name");
-        QString type = attributeValue(tag, u"type").trimmed().toLower();
-        if (tag.name == u"input" && type.isEmpty())
-            type = QStringLiteral("text");
-        const bool box = tag.name == u"input" && (type == u"radio" || type == u"checkbox");
-        const bool typed = tag.name == u"input" && !box && type != u"hidden" && type != u"submit" && type != u"button"
-            && type != u"reset" && type != u"image" && type != u"file";
+        const std::optional<ControlKind> kind = controlKind(tag);
+        const bool box = kind == ControlKind::CheckBox || kind == ControlKind::Radio;
+        const bool typed = tag.name == u"input" && kind == ControlKind::Typed;
 
         QStringView state; // the page's own state of the control, which the student's answer replaces
         QString extra;
         if (box) {
-            const QString line = name + u'=' + (tag.attribute(u"value") ? attributeValue(tag, u"value") : u"on"_qs);
+            const QString line = name + u'=' + fixedValue(tag, *kind);
             state = u"checked";
             if (m_submitted.contains(line))
                 extra += QStringLiteral(" checked");
@@ -245,11 +243,8 @@ private:
         } else if (tag.name == u"select") {
             m_openSelect = name;
         } else if (tag.name == u"option" && !m_openSelect.isEmpty()) {
-            QString value = attributeValue(tag, u"value");
-            if (!tag.attribute(u"value") && next && next->kind == HtmlToken::Kind::Text)
-                value = decodeCharacterReferences(next->text).simplified();
             state = u"selected";
-            if (m_submitted.contains(m_openSelect + u'=' + value))
+            if (m_submitted.contains(m_openSelect + u'=' + optionValue(m_tokens, index)))
                 extra += QStringLiteral(" selected");
         }
         if (tag.name != u"option")
@@ -277,7 +272,7 @@ QString expectedAnswers(const QList<FormControl> &controls, const QHash<QString,
     QStringList expected;
     QSet<QString> named;
     for (const FormControl &control : controls) {
-        if ((!control.anyValue && control.kind != u"select") || named.contains(control.name))
+        if ((!control.typed() && control.kind != ControlKind::Select) || named.contains(control.name))
             continue;
         named.insert(control.name);
         const auto first = firstAnswers.constFind(control.name.toCaseFolded());

@@ -20,6 +20,20 @@ TSchemaDevice::TSchemaDevice(const TIniFile &schema, const QString &sectionName)
 
 TSchemaDevice::~TSchemaDevice() = default;
 
+QString deviceClassName(DeviceKind kind)
+{
+    switch (kind) {
+    case DeviceKind::Measurement:
+        return QStringLiteral("TMeasurementDevice");
+    case DeviceKind::Passive:
+        return QStringLiteral("TPassiveDevice");
+    case DeviceKind::Area:
+        return QStringLiteral("TAreaDevice");
+    }
+    Q_UNREACHABLE();
+    return {};
+}
+
 TMeasurementDevice::TMeasurementDevice(const TIniFile &schema, const QString &sectionName)
     : TSchemaDevice(schema, sectionName)
 {

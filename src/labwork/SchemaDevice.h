@@ -6,16 +6,23 @@ namespace kelvo {
 
 class TIniFile;
 
+// The kinds of device, one class each. A switch over a device's kind names every kind, so that
+// the compiler finds one forgotten.
+enum class DeviceKind { Measurement, Passive, Area };
+
+// The class name of a kind, as the program's own reports show it ("TPassiveDevice").
+QString deviceClassName(DeviceKind kind);
+
 // A device placed on an experiment's schema picture, read from one section of the schema file.
-// The kinds are told apart by their class (dynamic_cast), never by a field.
+// The kinds are told apart by their class, which names its kind, never by a field.
 class TSchemaDevice
 {
 public:
     virtual ~TSchemaDevice();
     Q_DISABLE_COPY_MOVE(TSchemaDevice)
 
-    // The class name, as the program's own reports show it.
-    virtual QString ClassName() const = 0;
+    // Which kind the device is, told by its class.
+    virtual DeviceKind kind() const = 0;
 
     const QString SectionName;
     QString Title;
@@ -36,7 +43,8 @@ class TMeasurementDevice final : public TSchemaDevice
 {
 public:
     TMeasurementDevice(const TIniFile &schema, const QString &sectionName);
-    QString ClassName() const override { return QStringLiteral("TMeasurementDevice"); }
+    static constexpr DeviceKind Kind = DeviceKind::Measurement;
+    DeviceKind kind() const override { return Kind; }
 
     QString ValueText;
     // Why the last recalculation could not evaluate ValueText; empty when it could, or when there
@@ -49,7 +57,8 @@ class TPassiveDevice final : public TSchemaDevice
 {
 public:
     TPassiveDevice(const TIniFile &schema, const QString &sectionName);
-    QString ClassName() const override { return QStringLiteral("TPassiveDevice"); }
+    static constexpr DeviceKind Kind = DeviceKind::Passive;
+    DeviceKind kind() const override { return Kind; }
 
     QString Identifier;
     double Min = 0;
@@ -62,7 +71,8 @@ class TAreaDevice final : public TSchemaDevice
 {
 public:
     TAreaDevice(const TIniFile &schema, const QString &sectionName);
-    QString ClassName() const override { return QStringLiteral("TAreaDevice"); }
+    static constexpr DeviceKind Kind = DeviceKind::Area;
+    DeviceKind kind() const override { return Kind; }
 
     QString Hint;
 };

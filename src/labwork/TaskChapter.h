@@ -28,7 +28,8 @@ public:
     QByteArray GetHTML() override;
     // Counts the submitted lines that equal an answer line without regard to case.
     int CheckAnswers(const QStringList &results) override;
-    QString ClassName() const override { return QStringLiteral("TTaskChapter"); }
+    static constexpr ChapterKind Kind = ChapterKind::Task;
+    ChapterKind kind() const override { return Kind; }
 
     QStringList Answers;
     qint32 RightCount = 0;

@@ -1,10 +1,7 @@
 #include "report/RunRecord.h"
 
-#include "labwork/ExperimentChapter.h"
-#include "labwork/InfoChapter.h"
 #include "labwork/LabWork.h"
 #include "labwork/QuizScore.h"
-#include "labwork/TaskChapter.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -15,11 +12,16 @@ namespace {
 
 QString kindOf(const TChapter *chapter)
 {
-    if (dynamic_cast<const TInfoChapter *>(chapter))
+    switch (chapter->kind()) {
+    case ChapterKind::Info:
         return QStringLiteral("information");
-    if (dynamic_cast<const TTaskChapter *>(chapter))
+    case ChapterKind::Task:
         return QStringLiteral("examination");
-    return QStringLiteral("experiment");
+    case ChapterKind::Experiment:
+        return QStringLiteral("experiment");
+    }
+    Q_UNREACHABLE();
+    return {};
 }
 
 } // namespace

@@ -56,8 +56,8 @@ QString number(double value)
 // The fields of a device in one line, in declared order.
 QString describe(const TSchemaDevice &device)
 {
-    QStringList fields { device.ClassName(), device.SectionName, device.Title, device.Unit, number(device.Value),
-        QString::number(device.Left), QString::number(device.Top), QString::number(device.Width),
+    QStringList fields { deviceClassName(device.kind()), device.SectionName, device.Title, device.Unit,
+        number(device.Value), QString::number(device.Left), QString::number(device.Top), QString::number(device.Width),
         QString::number(device.Height) };
     if (const auto *measurement = dynamic_cast<const TMeasurementDevice *>(&device))
         fields << u"ValueText="_s + measurement->ValueText;

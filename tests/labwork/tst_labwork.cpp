@@ -83,7 +83,7 @@ void TestLabWork::headerAndChapterKinds()
     QCOMPARE(lab->Chapters().Count(), 3);
     const QStringList classes { "TInfoChapter", "TTaskChapter", "TExperimentChapter" };
     for (int i = 0; i < 3; ++i) {
-        QCOMPARE(lab->Chapters().Items(i)->ClassName(), classes[i]);
+        QCOMPARE(chapterClassName(lab->Chapters().Items(i)->kind()), classes[i]);
         QVERIFY(!lab->Chapters().Items(i)->Passed);
     }
     QCOMPARE(lab->Chapters().Items(0)->Title, QStringLiteral("Введение"));
