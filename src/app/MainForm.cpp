@@ -217,10 +217,7 @@ void TMainForm::createHtmlPage()
     Pages->addWidget(tsHTML);
     Viewer = tsHTML->Viewer;
     connect(Viewer, &THtmlViewer::formSubmitted, this,
-        [this](const QString &action, const QString &target, const QString &encType, const QString &method,
-            const QStringList &results) {
-            guarded([&] { ViewFormSubmit(action, target, encType, method, results); });
-        });
+        [this](const FormSubmission &submission) { guarded([&] { ViewFormSubmit(submission); }); });
     connect(tsHTML, &THtmlPage::menuRequested, this, [this] { guarded([this] { btStopClick(); }); });
     connect(Viewer, &THtmlViewer::documentFailed, this, &TMainForm::ViewerDocumentFailed, Qt::QueuedConnection);
     connect(Viewer, &THtmlViewer::formUnreadable, this, [this](const QString &, const QString &message) {

@@ -230,7 +230,7 @@ void TestFormFields::sameFields()
     QWidget *target = m_viewer->view()->focusProxy() ? m_viewer->view()->focusProxy() : m_viewer->view();
     QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(qRound(centre[0].toDouble()), qRound(centre[1].toDouble())));
     QVERIFY(submitted.wait(10000));
-    const QStringList lines = submitted.constFirst().at(4).toStringList();
+    const QStringList lines = test::submissionAt(submitted).lines;
 
     // The checker: the controls it reads answer lines against.
     const QList<FormControl> listed = formControls(scanHtml(html));
@@ -267,7 +267,7 @@ QStringList TestFormFields::submitByClick(const QString &pressed)
     }
     if (!submitted.wait(10000) && submitted.isEmpty())
         return { QStringLiteral("nothing submitted") };
-    return submitted.constFirst().at(4).toStringList();
+    return test::submissionAt(submitted).lines;
 }
 
 void TestFormFields::eachKindAsTheModelSays_data()
