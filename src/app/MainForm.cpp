@@ -223,10 +223,7 @@ void TMainForm::createHtmlPage()
     m_pages->addWidget(m_htmlPage);
     m_viewer = m_htmlPage->Viewer;
     connect(m_viewer, &THtmlViewer::formSubmitted, this,
-        [this](const QString &action, const QString &target, const QString &encType, const QString &method,
-            const QStringList &results) {
-            guarded([&] { ViewFormSubmit(action, target, encType, method, results); });
-        });
+        [this](const FormSubmission &submission) { guarded([&] { ViewFormSubmit(submission); }); });
     connect(m_htmlPage, &THtmlPage::menuRequested, this, [this] { guarded([this] { btStopClick(); }); });
     connect(m_viewer, &THtmlViewer::documentFailed, this, &TMainForm::ViewerDocumentFailed, Qt::QueuedConnection);
     connect(m_viewer, &THtmlViewer::formUnreadable, this, [this](const QString &, const QString &message) {

@@ -2,6 +2,7 @@
 
 #include "app/StartupLoader.h"
 #include "app/StartupUnpacking.h"
+#include "viewer/FormSubmission.h"
 
 #include <QList>
 #include <QPointer>
@@ -55,8 +56,7 @@ public:
     void ButtonClick(TMyBitBtn *button);
     void btStopClick();
     void panCopyrightsClick();
-    void ViewFormSubmit(const QString &action, const QString &target, const QString &encType, const QString &method,
-        const QStringList &results);
+    void ViewFormSubmit(const FormSubmission &submission);
 
     // The viewer's page process ended under the document: back to the menu, with a message that
     // names the document; everything the student has done stays.

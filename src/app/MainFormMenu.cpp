@@ -232,8 +232,7 @@ void TMainForm::setResultsDialog(TResultsDlg *dialog)
     m_resultsDialog = dialog;
 }
 
-void TMainForm::ViewFormSubmit(
-    const QString &action, const QString &, const QString &, const QString &, const QStringList &results)
+void TMainForm::ViewFormSubmit(const FormSubmission &submission)
 {
     // A double click submits twice, and the second submission arrives while the first one's
     // results are shown (a modal dialog runs the event loop): it counts nothing.
@@ -260,8 +259,8 @@ void TMainForm::ViewFormSubmit(
         }
         return;
     }
-    if (auto *task = kindCast<TTaskChapter>(chapter); task && action == u":quest") {
-        const int right = task->CheckAnswers(results);
+    if (auto *task = kindCast<TTaskChapter>(chapter); task && submission.action == u":quest") {
+        const int right = task->CheckAnswers(submission.lines);
         Q_EMIT answersChecked(LabWork()->CurrentIndex, right, task->Questions);
         TResultsDlg *dialog = resultsDialog();
         dialog->NameAfter(task->Title);
@@ -269,7 +268,7 @@ void TMainForm::ViewFormSubmit(
         task->Passed = true;
         if (task->Review > 0) {
             // The checked page again, marked; its only button leads to the menu.
-            m_viewer->LoadFromString(kelvo::quizReviewPage(*task, results, task->Review >= 2));
+            m_viewer->LoadFromString(kelvo::quizReviewPage(*task, submission.lines, task->Review >= 2));
             m_reviewShown = true;
             return;
         }

@@ -12,14 +12,13 @@ QString TFormBridge::channelName()
     return QStringLiteral("kelvoForms");
 }
 
-void TFormBridge::submit(const QString &action, const QString &target, const QString &encType, const QString &method,
-    const QVariantList &results)
+void TFormBridge::submit(const QString &action, const QVariantList &lines)
 {
-    QStringList lines;
-    lines.reserve(results.size());
-    for (const QVariant &line : results)
-        lines.append(line.toString());
-    Q_EMIT submitted(action, target, encType, method, lines);
+    FormSubmission submission { action, {} };
+    submission.lines.reserve(lines.size());
+    for (const QVariant &line : lines)
+        submission.lines.append(line.toString());
+    Q_EMIT submitted(submission);
 }
 
 void TFormBridge::unreadable(const QString &action, const QString &message)

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "viewer/FormSubmission.h"
+
 #include <QObject>
 #include <QString>
-#include <QStringList>
 #include <QVariantList>
 
 namespace kelvo {
@@ -20,16 +21,14 @@ public:
     // The object's name on the web channel; FormBridge.js looks it up by this name.
     static QString channelName();
 
-    Q_INVOKABLE void submit(const QString &action, const QString &target, const QString &encType, const QString &method,
-        const QVariantList &results);
+    Q_INVOKABLE void submit(const QString &action, const QVariantList &lines);
     // A submitted form could not be read in full (`message` says why); nothing was submitted.
     Q_INVOKABLE void unreadable(const QString &action, const QString &message);
     // Backspace or Alt+Left outside a field: the student asks for the page before.
     Q_INVOKABLE void back();
 
 Q_SIGNALS:
-    void submitted(const QString &action, const QString &target, const QString &encType, const QString &method,
-        const QStringList &results);
+    void submitted(const kelvo::FormSubmission &submission);
     void failed(const QString &action, const QString &message);
     void backRequested();
 };

@@ -1,7 +1,7 @@
 // The form bridge of the HTML viewer. It runs in the application's own script world, which the
 // page cannot see and which runs while the page's own scripts are off. Every form submission is
-// stopped here and reported to the viewer over the web channel instead: the form's attributes
-// as written and its name=value lines in document order, without URL encoding.
+// stopped here and reported to the viewer over the web channel instead: the form's action as
+// written and its name=value lines in document order, without URL encoding.
 // Timers do not run in this world while page scripts are off: nothing here may wait on one.
 (function () {
     'use strict';
@@ -141,7 +141,7 @@
         if (report.back)
             bridge.back();
         else if (report.failure === undefined)
-            bridge.submit(report.action, report.target, report.encType, report.method, report.lines);
+            bridge.submit(report.action, report.lines);
         else
             bridge.unreadable(report.action, report.failure);
     }
@@ -188,9 +188,6 @@
         try {
             report = {
                 action: attribute(form, 'action'),
-                target: attribute(form, 'target'),
-                encType: attribute(form, 'enctype'),
-                method: attribute(form, 'method'),
                 lines: fieldLines(form, call(submitEventSubmitter, event)),
             };
         } catch (error) {

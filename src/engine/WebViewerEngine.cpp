@@ -128,9 +128,7 @@ TWebViewerEngine::TWebViewerEngine(QWidget *parent, TViewerEngineHost *host)
     m_page->scripts().insert(linkGuardScript());
     connect(
         m_bridge, &TFormBridge::submitted, this,
-        [this](const QString &action, const QString &target, const QString &encType, const QString &method,
-            const QStringList &results) { m_host->engineFormSubmitted(action, target, encType, method, results); },
-        Qt::QueuedConnection);
+        [this](const FormSubmission &submission) { m_host->engineFormSubmitted(submission); }, Qt::QueuedConnection);
     connect(
         m_bridge, &TFormBridge::failed, this,
         [this](const QString &action, const QString &message) { m_host->engineFormUnreadable(action, message); },

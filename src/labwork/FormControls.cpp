@@ -80,14 +80,23 @@ QList<FormControl> formControls(const QList<HtmlToken> &tokens)
 {
     QList<FormControl> controls;
     qsizetype openSelect = -1; // index in `controls` of the selection list being read
+    QList<bool> fieldSets; // the field sets open, innermost last: whether each is disabled
+    qsizetype disabledFieldSets = 0;
     for (qsizetype i = 0; i < tokens.size(); ++i) {
         const HtmlToken &token = tokens[i];
         if (token.kind == HtmlToken::Kind::EndTag && token.name == u"select")
             openSelect = -1;
+        if (token.kind == HtmlToken::Kind::EndTag && token.name == u"fieldset" && !fieldSets.isEmpty())
+            disabledFieldSets -= fieldSets.takeLast() ? 1 : 0;
         if (token.kind != HtmlToken::Kind::StartTag)
             continue;
-        // A disabled control or option is never submitted.
-        const bool disabled = token.attribute(u"disabled") != nullptr;
+        // A disabled control or option, or one in a disabled field set, is never submitted.
+        const bool disabled = token.attribute(u"disabled") != nullptr || disabledFieldSets > 0;
+        if (token.name == u"fieldset") {
+            fieldSets.append(token.attribute(u"disabled") != nullptr);
+            disabledFieldSets += fieldSets.constLast() ? 1 : 0;
+            continue;
+        }
         if (token.name == u"option") {
             if (openSelect >= 0 && !disabled)
                 controls[openSelect].values.append(optionValue(tokens, i));

@@ -46,7 +46,7 @@ struct FormControl
 };
 
 // The controls that submit something, in document order: those that controlKind() names, each
-// with a name and not disabled (disabled options offer no value).
+// with a name and not disabled, nor in a disabled field set (disabled options offer no value).
 QList<FormControl> formControls(const QList<HtmlToken> &tokens);
 
 } // namespace kelvo

@@ -217,8 +217,7 @@ bool THtmlViewer::createEngine()
     return true;
 }
 
-void THtmlViewer::engineFormSubmitted(const QString &action, const QString &target, const QString &encType,
-    const QString &method, const QStringList &results)
+void THtmlViewer::engineFormSubmitted(const FormSubmission &submission)
 {
     // A receiver that runs a modal dialog lets further reports in through its event loop: they
     // are dropped rather than handled inside the first one.
@@ -229,7 +228,7 @@ void THtmlViewer::engineFormSubmitted(const QString &action, const QString &targ
     const QPointer<THtmlViewer> guard(this);
     const quint64 serial = m_loadSerial;
     m_delivering = true;
-    Q_EMIT formSubmitted(action, target, encType, method, results);
+    Q_EMIT formSubmitted(submission);
     if (!guard)
         return;
     m_delivering = false;

@@ -65,11 +65,9 @@ public:
     QWebEnginePage *page();
 
 Q_SIGNALS:
-    // A form of the document was submitted: the form's action, target, enctype and method
-    // attributes as written (empty when absent) and its name=value lines. Delivered after the
-    // click has been handled, so a receiver may load another document.
-    void formSubmitted(const QString &action, const QString &target, const QString &encType, const QString &method,
-        const QStringList &results);
+    // A form of the document was submitted. Delivered after the click has been handled, so a
+    // receiver may load another document.
+    void formSubmitted(const kelvo::FormSubmission &submission);
     // A form of the document was submitted but could not be read (`message` says why): nothing
     // was submitted, and the form may be submitted again.
     void formUnreadable(const QString &action, const QString &message);
@@ -100,8 +98,7 @@ private:
     void finishWarmUp();
     void setPageActive(bool active);
 
-    void engineFormSubmitted(const QString &action, const QString &target, const QString &encType,
-        const QString &method, const QStringList &results) override;
+    void engineFormSubmitted(const FormSubmission &submission) override;
     void engineFormUnreadable(const QString &action, const QString &message) override;
     void engineBackRequested() override;
     void engineLoadFinished(bool ok) override;

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "viewer/FormSubmission.h"
+
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 
 class QColor;
 class QWebEnginePage;
@@ -15,9 +16,7 @@ namespace kelvo {
 class TViewerEngineHost
 {
 public:
-    virtual void engineFormSubmitted(const QString &action, const QString &target, const QString &encType,
-        const QString &method, const QStringList &results)
-        = 0;
+    virtual void engineFormSubmitted(const FormSubmission &submission) = 0;
     virtual void engineFormUnreadable(const QString &action, const QString &message) = 0;
     virtual void engineBackRequested() = 0;
     virtual void engineLoadFinished(bool ok) = 0;
@@ -65,7 +64,7 @@ namespace viewerengine {
 inline constexpr char CreateSymbol[] = "kelvoCreateViewerEngine";
 inline constexpr char BuildSymbol[] = "kelvoViewerEngineBuild";
 inline constexpr char SoftwareDrawingSymbol[] = "kelvoUseSoftwareDrawing";
-inline constexpr char Build[] = KELVO_VERSION "/3";
+inline constexpr char Build[] = KELVO_VERSION "/4";
 
 using CreateFunction = TViewerEngine *(*)(QWidget *parent, TViewerEngineHost *host);
 using BuildFunction = const char *(*)();

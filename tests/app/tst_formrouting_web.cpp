@@ -339,7 +339,7 @@ void TestFormRouting::submissionWhileAnExperimentIsCurrent()
     m_form->OpenCurrentChapter();
     QCOMPARE(nextPage(), Lab);
     const std::shared_ptr<ResultsSeen> results = closeResultsWhenShown();
-    m_form->ViewFormSubmit(u":quest"_s, {}, {}, {}, { u"q1=b"_s });
+    m_form->ViewFormSubmit({ u":quest"_s, { u"q1=b"_s } });
     QCOMPARE(nextPage(), Menu);
     QVERIFY(!results->shown);
     QVERIFY(!m_form->LabWork()->Chapters().Items(Bench)->Passed);
@@ -366,7 +366,7 @@ void TestFormRouting::reviewReturnButtonLeadsToTheMenu()
     QCOMPARE(task->AttemptCount, 1);
     QVERIFY(task->Passed);
     // The button's own form sent it: the question's form was left out of the review.
-    QCOMPARE(submitted.constFirst().constFirst().toString(), u":return"_s);
+    QCOMPARE(kelvo::test::submissionAt(submitted).action, u":return"_s);
 }
 
 // Whatever form of the review is submitted (a question's own, as one with its own submit button
@@ -396,7 +396,7 @@ void TestFormRouting::submissionWhileTheReviewIsShown()
     if (reopened)
         QVERIFY(openChapter(ReviewedQuiz));
     const std::shared_ptr<ResultsSeen> results = closeResultsWhenShown();
-    m_form->ViewFormSubmit(action, {}, {}, {}, { u"r1=b"_s });
+    m_form->ViewFormSubmit({ action, { u"r1=b"_s } });
     QCOMPARE(nextPage(), next);
     QCOMPARE(results->shown, reopened);
     QCOMPARE(dynamic_cast<TTaskChapter *>(m_form->LabWork()->Chapters().Items(ReviewedQuiz))->AttemptCount, attempts);

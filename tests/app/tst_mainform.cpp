@@ -610,7 +610,7 @@ void TestMainForm::goingToTheMenuForgetsTheReturn()
 
     // Completing another document from the menu leads back to the menu, not to the experiment.
     form->LabWork()->SelectChapter(0);
-    form->ViewFormSubmit(QStringLiteral("?system"), QString(), QString(), QString(), QStringList());
+    form->ViewFormSubmit({ QStringLiteral("?system"), QStringList() });
     QCOMPARE(pagesOf(*form)->currentWidget(), menuPageOf(*form));
     QCOMPARE(form->LabWork()->CurrentIndex, 0);
 }

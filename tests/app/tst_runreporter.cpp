@@ -204,7 +204,7 @@ private Q_SLOTS:
 
         QVERIFY(QDir(reports.path()).entryList(QDir::Files).isEmpty());
         form.LabWork()->SelectChapter(1);
-        form.ViewFormSubmit(QStringLiteral(":quest"), {}, {}, {}, { QStringLiteral("q1=a") });
+        form.ViewFormSubmit({ QStringLiteral(":quest"), { QStringLiteral("q1=a") } });
         const auto attempts = [&] {
             return onlyJsonIn(reports.path()).value(u"chapters").toArray().at(1).toObject().value(u"attempts").toInt();
         };
@@ -219,12 +219,12 @@ private Q_SLOTS:
 
         // The quiz's return button counts nothing and writes nothing new.
         form.LabWork()->SelectChapter(1);
-        form.ViewFormSubmit(QStringLiteral(":return"), {}, {}, {}, {});
+        form.ViewFormSubmit({ QStringLiteral(":return"), {} });
         QCOMPARE(
             onlyJsonIn(reports.path()).value(u"chapters").toArray().at(1).toObject().value(u"attempts").toInt(), 1);
 
         form.LabWork()->SelectChapter(0);
-        form.ViewFormSubmit(QStringLiteral("?system"), {}, {}, {}, {});
+        form.ViewFormSubmit({ QStringLiteral("?system"), {} });
         QTRY_COMPARE(
             onlyJsonIn(reports.path()).value(u"chapters").toArray().at(0).toObject().value(u"passed").toBool(), true);
         QCOMPARE(attempts(), 1);
@@ -256,13 +256,13 @@ private Q_SLOTS:
                 return;
             ++resultsShown;
             if (resultsShown == 1)
-                form.ViewFormSubmit(QStringLiteral(":quest"), {}, {}, {}, { QStringLiteral("q1=a") });
+                form.ViewFormSubmit({ QStringLiteral(":quest"), { QStringLiteral("q1=a") } });
             dialog->accept();
         });
         watcher.start(20);
 
         form.LabWork()->SelectChapter(1);
-        form.ViewFormSubmit(QStringLiteral(":quest"), {}, {}, {}, { QStringLiteral("q1=a") });
+        form.ViewFormSubmit({ QStringLiteral(":quest"), { QStringLiteral("q1=a") } });
         watcher.stop();
         QCOMPARE(resultsShown, 1);
         const auto *quiz = dynamic_cast<const TTaskChapter *>(form.LabWork()->Chapters().Items(1));

@@ -46,6 +46,11 @@ const QList<KindRow> &kindRows()
         { "typed: a type the engine does not know", QStringLiteral("<input type=\"fraction\" id=\"c\" name=\"n\">"),
             Use::Type },
         { "typed: a text area", QStringLiteral("<textarea id=\"c\" name=\"n\"></textarea>"), Use::Type },
+        { "typed: in a disabled field set",
+            QStringLiteral("<fieldset disabled><legend>L</legend><input id=\"c\" name=\"n\"></fieldset>"), Use::Type },
+        { "typed: in a field set, after a disabled one",
+            QStringLiteral("<fieldset><fieldset disabled></fieldset><input id=\"c\" name=\"n\"></fieldset>"),
+            Use::Type },
         { "check box with a value, checked",
             QStringLiteral("<input type=\"checkbox\" id=\"c\" name=\"n\" value=\"Да\">"), Use::Check },
         { "check box without a value, checked", QStringLiteral("<input type=\"CheckBox\" id=\"c\" name=\"n\">"),
@@ -225,7 +230,7 @@ void TestFormFields::sameFields()
     QWidget *target = m_viewer->view()->focusProxy() ? m_viewer->view()->focusProxy() : m_viewer->view();
     QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(qRound(centre[0].toDouble()), qRound(centre[1].toDouble())));
     QVERIFY(submitted.wait(10000));
-    const QStringList lines = submitted.constFirst().at(4).toStringList();
+    const QStringList lines = test::submissionAt(submitted).lines;
 
     // The checker: the controls it reads answer lines against.
     const QList<FormControl> listed = formControls(scanHtml(html));
@@ -262,7 +267,7 @@ QStringList TestFormFields::submitByClick(const QString &pressed)
     }
     if (!submitted.wait(10000) && submitted.isEmpty())
         return { QStringLiteral("nothing submitted") };
-    return submitted.constFirst().at(4).toStringList();
+    return test::submissionAt(submitted).lines;
 }
 
 void TestFormFields::eachKindAsTheModelSays_data()

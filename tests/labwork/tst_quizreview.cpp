@@ -1,6 +1,7 @@
 // The review of a checked quiz as the review writer builds it: each question's text with the
 // student's answers put into its controls, read-only, and its mark; the question's own form tags
-// left out, so that the page's return button stays in the page's own form.
+// left out, so that the page's return button stays in the page's own form. The marks of every
+// kind of control are here as well, without the web engine, so that the sanitizer build runs them.
 
 #include "common/TestSupport.h"
 #include "labwork/QuizReview.h"
@@ -39,6 +40,8 @@ private Q_SLOTS:
     void formTagsDropped();
     void answersPutIntoControls_data();
     void answersPutIntoControls();
+    void marks_data();
+    void marks();
 
 private:
     Shown review(const Questions &questions, const QStringList &results, bool showExpected);
@@ -172,6 +175,123 @@ void TestQuizReviewWriter::answersPutIntoControls()
     QFETCH(bool, showExpected);
     QFETCH(Shown, shown);
     QCOMPARE(review(questions, results, showExpected), shown);
+}
+
+void TestQuizReviewWriter::marks_data()
+{
+    // A question's mark, as "R" (right) or "W" (wrong) with the submitted lines that the check
+    // counted and the most it can count: "R 2/2".
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QStringList>("results");
+    QTest::addColumn<QString>("mark");
+
+    const QString typed = u"<input name=t>"_s;
+    const QStringList typedAnswers { u"t=30"_s, u"t=30 Ом"_s };
+    QTest::newRow("text field: right, in other letter case")
+        << typed << typedAnswers << QStringList { u"t=30 ом"_s } << u"R 1/1"_s;
+    QTest::newRow("text field: wrong") << typed << typedAnswers << QStringList { u"t=31"_s } << u"W 0/1"_s;
+    QTest::newRow("text field: blanks count") << typed << typedAnswers << QStringList { u"t= 30"_s } << u"W 0/1"_s;
+    QTest::newRow("text field: left empty") << typed << typedAnswers << QStringList { u"t="_s } << u"W 0/1"_s;
+    QTest::newRow("text field: not submitted") << typed << typedAnswers << QStringList() << u"W 0/1"_s;
+    QTest::newRow("text field: named by an answer in other letter case")
+        << u"<input name=Q1>"_s << QStringList { u"q1=Да"_s } << QStringList { u"Q1=да"_s } << u"R 1/1"_s;
+    QTest::newRow("text area: right, Cyrillic capitals")
+        << u"<textarea name=a>old</textarea>"_s << QStringList { u"a=Да"_s } << QStringList { u"a=ДА"_s } << u"R 1/1"_s;
+    QTest::newRow("text area: wrong") << u"<textarea name=a></textarea>"_s << QStringList { u"a=Да"_s }
+                                      << QStringList { u"a=нет"_s } << u"W 0/1"_s;
+
+    const QString boxes = u"<input type=checkbox name=c1 value=1><input type=checkbox name=c2 value=1>"
+                          "<input type=checkbox name=c3 value=1>"_s;
+    const QStringList boxAnswers { u"c1=1"_s, u"c3=1"_s };
+    QTest::newRow("check boxes: the right ones")
+        << boxes << boxAnswers << QStringList { u"c1=1"_s, u"c3=1"_s } << u"R 2/2"_s;
+    QTest::newRow("check boxes: one missing") << boxes << boxAnswers << QStringList { u"c1=1"_s } << u"W 1/2"_s;
+    QTest::newRow("check boxes: one too many")
+        << boxes << boxAnswers << QStringList { u"c1=1"_s, u"c2=1"_s, u"c3=1"_s } << u"W 2/2"_s;
+    QTest::newRow("check boxes: none ticked") << boxes << boxAnswers << QStringList() << u"W 0/2"_s;
+    const QString boxGroup = u"<input type=checkbox name=c value=a><input type=checkbox name=c value=b>"
+                             "<input type=checkbox name=c value=c>"_s;
+    QTest::newRow("check boxes of one name: the right ones")
+        << boxGroup << QStringList { u"c=a"_s, u"c=c"_s } << QStringList { u"c=a"_s, u"c=c"_s } << u"R 2/2"_s;
+    QTest::newRow("check boxes of one name: one too many")
+        << boxGroup << QStringList { u"c=a"_s, u"c=c"_s } << QStringList { u"c=a"_s, u"c=b"_s, u"c=c"_s } << u"W 2/2"_s;
+    QTest::newRow("check box without a value submits on")
+        << u"<input type=checkbox name=k>"_s << QStringList { u"k=on"_s } << QStringList { u"k=on"_s } << u"R 1/1"_s;
+
+    const QString radios = u"<input type=radio name=r value=a><input type=radio name=r value=b>"
+                           "<input type=radio name=r value=c>"_s;
+    QTest::newRow("radio buttons: right")
+        << radios << QStringList { u"r=b"_s } << QStringList { u"r=b"_s } << u"R 1/1"_s;
+    QTest::newRow("radio buttons: wrong")
+        << radios << QStringList { u"r=b"_s } << QStringList { u"r=a"_s } << u"W 0/1"_s;
+    QTest::newRow("radio buttons: none chosen") << radios << QStringList { u"r=b"_s } << QStringList() << u"W 0/1"_s;
+    // One button of a group can be chosen: two right choices ask for one.
+    QTest::newRow("radio buttons: either of two right choices")
+        << radios << QStringList { u"r=a"_s, u"r=b"_s } << QStringList { u"r=a"_s } << u"R 1/1"_s;
+
+    const QString list = u"<select name=s><option value=\"\">выберите</option><option value=x>X</option>"
+                         "<option>Y &amp; Z</option></select>"_s;
+    QTest::newRow("selection list: right, an option by its text")
+        << list << QStringList { u"s=Y & Z"_s } << QStringList { u"s=Y & Z"_s } << u"R 1/1"_s;
+    QTest::newRow("selection list: wrong")
+        << list << QStringList { u"s=Y & Z"_s } << QStringList { u"s=x"_s } << u"W 0/1"_s;
+    QTest::newRow("selection list: the prompt left chosen")
+        << list << QStringList { u"s=Y & Z"_s } << QStringList { u"s="_s } << u"W 0/1"_s;
+    QTest::newRow("selection list: either of two right options")
+        << list << QStringList { u"s=x"_s, u"s=Y & Z"_s } << QStringList { u"s=x"_s } << u"R 1/1"_s;
+    // A disabled option is never submitted: an answer that names it cannot be given.
+    QTest::newRow("selection list: the right option disabled")
+        << u"<select name=s><option value=a>A</option><option value=b disabled>B</option></select>"_s
+        << QStringList { u"s=b"_s } << QStringList { u"s=b"_s } << u"W 1/0"_s;
+
+    QTest::newRow("hidden field: submitted whatever the student does")
+        << u"<input type=hidden name=h value=k><input name=t>"_s << QStringList { u"h=k"_s, u"t=1"_s }
+        << QStringList { u"h=k"_s, u"t=1"_s } << u"R 2/2"_s;
+    // Only the pressed button submits: a question's own button is no answer it asks for.
+    QTest::newRow("a named button counts nothing")
+        << u"<input name=t><button name=go value=1>Go</button>"_s << QStringList { u"t=1"_s, u"go=1"_s }
+        << QStringList { u"t=1"_s } << u"R 1/1"_s;
+
+    // Hostile submissions and questions.
+    QTest::newRow("a value that no control offers")
+        << radios << QStringList { u"r=b"_s } << QStringList { u"r=b"_s, u"r=zzz"_s } << u"W 1/1"_s;
+    QTest::newRow("a line without an equals sign, named as a control")
+        << radios << QStringList { u"r=b"_s } << QStringList { u"r=b"_s, u"r"_s } << u"W 1/1"_s;
+    QTest::newRow("lines of other questions' names are not this question's")
+        << radios << QStringList { u"r=b"_s } << QStringList { u"r=b"_s, u"other=1"_s, u"x"_s, u"="_s } << u"R 1/1"_s;
+    QTest::newRow("typed fields of one name: both right")
+        << u"<input name=t><input name=t>"_s << QStringList { u"t=1"_s, u"t=2"_s } << QStringList { u"t=1"_s, u"t=2"_s }
+        << u"R 2/2"_s;
+    QTest::newRow("typed fields of one name: one left empty")
+        << u"<input name=t><input name=t>"_s << QStringList { u"t=1"_s, u"t=2"_s } << QStringList { u"t=1"_s, u"t="_s }
+        << u"W 1/2"_s;
+    QTest::newRow("answers that name no control: never right")
+        << typed << QStringList { u"x=1"_s } << QStringList { u"t=1"_s, u"x=1"_s } << u"W 0/0"_s;
+    QTest::newRow("a disabled field is no control")
+        << u"<input name=t disabled>"_s << QStringList { u"t=1"_s } << QStringList() << u"W 0/0"_s;
+    QTest::newRow("a field in a disabled field set is no control")
+        << u"<fieldset disabled><input name=t></fieldset><input name=u>"_s << QStringList { u"t=1"_s, u"u=1"_s }
+        << QStringList { u"u=1"_s } << u"R 1/1"_s;
+    QTest::newRow("controls inside a form of the question's own")
+        << u"<form action=x><input type=radio name=r value=a><input type=radio name=r value=b></form>"_s
+        << QStringList { u"r=b"_s } << QStringList { u"r=b"_s } << u"R 1/1"_s;
+}
+
+void TestQuizReviewWriter::marks()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, answers);
+    QFETCH(QStringList, results);
+    QFETCH(QString, mark);
+    const QuestionMark marked = markQuestion({ text, answers }, results);
+    QCOMPARE(
+        (marked.right ? u"R "_s : u"W "_s) + QString::number(marked.counted) + u'/' + QString::number(marked.possible),
+        mark);
+    // The review page shows the same mark.
+    const Shown shown = review({ { text, answers } }, results, false);
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().left(1), mark.left(1));
 }
 
 QTEST_GUILESS_MAIN(TestQuizReviewWriter)

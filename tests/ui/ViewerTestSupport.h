@@ -1,5 +1,6 @@
 #pragma once
 
+#include "viewer/FormSubmission.h"
 #include "viewer/HtmlViewer.h"
 
 #include <QPoint>
@@ -54,6 +55,12 @@ inline QPoint elementCentre(THtmlViewer *viewer, const QString &elementId)
     if (centre.size() != 2)
         return {};
     return QPoint(qRound(centre[0].toDouble()), qRound(centre[1].toDouble()));
+}
+
+// The submission that a spy on THtmlViewer::formSubmitted caught at `index`.
+inline FormSubmission submissionAt(const QSignalSpy &spy, qsizetype index = 0)
+{
+    return spy.at(index).constFirst().value<FormSubmission>();
 }
 
 } // namespace kelvo::test

@@ -143,11 +143,9 @@ void TestFormBridge::shadowingNames()
     QVERIFY2(
         submitted.wait(10000), qPrintable(unreadable.isEmpty() ? QString() : unreadable.constFirst().at(1).toString()));
     QCOMPARE(submitted.size(), 1);
-    const QList<QVariant> arguments = submitted.constFirst();
-    QCOMPARE(QStringList({ arguments[0].toString(), arguments[1].toString(), arguments[2].toString(),
-                 arguments[3].toString() }),
-        QStringList({ QStringLiteral(":quest"), QString(), QString(), QStringLiteral("post") }));
-    QCOMPARE(arguments[4].toStringList(), lines);
+    const FormSubmission submission = kelvo::test::submissionAt(submitted);
+    QCOMPARE(submission.action, QStringLiteral(":quest"));
+    QCOMPARE(submission.lines, lines);
     QCOMPARE(unreadable.size(), 0);
 }
 
@@ -162,11 +160,11 @@ void TestFormBridge::quizPageWithAShadowingQuestion()
     QSignalSpy submitted(m_viewer.get(), &THtmlViewer::formSubmitted);
     click(QStringLiteral("return_button"));
     QVERIFY(submitted.wait(10000));
-    QCOMPARE(submitted.constLast().at(0).toString(), QStringLiteral(":return"));
+    QCOMPARE(kelvo::test::submissionAt(submitted, submitted.size() - 1).action, QStringLiteral(":return"));
     click(QStringLiteral("submit_button"));
     QVERIFY(submitted.wait(10000));
-    QCOMPARE(submitted.constLast().at(0).toString(), QStringLiteral(":quest"));
-    QCOMPARE(submitted.constLast().at(4).toStringList(),
+    QCOMPARE(kelvo::test::submissionAt(submitted, submitted.size() - 1).action, QStringLiteral(":quest"));
+    QCOMPARE(kelvo::test::submissionAt(submitted, submitted.size() - 1).lines,
         QStringList({ QStringLiteral("elements=1"), QStringLiteral("getAttribute=2"), QStringLiteral("submit=3") }));
 }
 
@@ -190,7 +188,7 @@ void TestFormBridge::unreadableFormIsReportedAndReleased()
     QVERIFY(evaluate(QStringLiteral("Array.prototype.indexOf = window.kelvoIndexOf; true")).toBool());
     click(QStringLiteral("go"));
     QVERIFY(submitted.wait(10000));
-    QCOMPARE(submitted.constFirst().at(4).toStringList(), QStringList { QStringLiteral("a=1") });
+    QCOMPARE(kelvo::test::submissionAt(submitted).lines, QStringList { QStringLiteral("a=1") });
 }
 
 void TestFormBridge::keysThatDoNotSubmit_data()
@@ -274,7 +272,7 @@ void TestFormBridge::keysThatSubmit()
     QTest::keyClick(renderWidget(), Qt::Key(key));
     QVERIFY(submitted.wait(10000));
     QCOMPARE(submitted.size(), 1);
-    QCOMPARE(submitted.constFirst().at(4).toStringList(), lines);
+    QCOMPARE(kelvo::test::submissionAt(submitted).lines, lines);
 }
 
 KELVO_WEBENGINE_TEST_MAIN(TestFormBridge)

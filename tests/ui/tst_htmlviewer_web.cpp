@@ -218,10 +218,10 @@ void TestHtmlViewer::submissionLines_data()
     QTest::addColumn<QString>("body");
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("pressed");
-    QTest::addColumn<QStringList>("attributes");
+    QTest::addColumn<QString>("action");
     QTest::addColumn<QStringList>("lines");
 
-    const QStringList quest = { QStringLiteral(":quest"), QString(), QString(), QStringLiteral("post") };
+    const QString quest = QStringLiteral(":quest");
     const QString questForm = QStringLiteral("<form action=\":quest\" method=\"post\">%1"
                                              "<input type=\"submit\" id=\"go\" value=\"Check\"></form>");
 
@@ -273,8 +273,7 @@ void TestHtmlViewer::submissionLines_data()
     QTest::newRow("nominal: named submit button")
         << QStringLiteral("<form action=\"?system\"><input type=\"submit\" name=\"btn\" value=\"   Все прочитано   \" "
                           "id=\"go\"></form>")
-        << QString() << QStringLiteral("go")
-        << QStringList { QStringLiteral("?system"), QString(), QString(), QString() }
+        << QString() << QStringLiteral("go") << QStringLiteral("?system")
         << QStringList { QStringLiteral("btn=   Все прочитано   ") };
     QTest::newRow("robustness: disabled controls give nothing")
         << questForm.arg(QStringLiteral("<input name=\"a\" value=\"1\" disabled>"
@@ -294,17 +293,12 @@ void TestHtmlViewer::submissionLines_data()
                           "<form action=\":return\" method=\"post\" target=\"_self\" enctype=\"text/plain\">"
                           "<input name=\"b\" value=\"2\"><input type=\"submit\" id=\"go\"></form>"
                           "<input name=\"c\" value=\"3\" form=\"nothing\">")
-        << QString() << QStringLiteral("go")
-        << QStringList { QStringLiteral(":return"), QStringLiteral("_self"), QStringLiteral("text/plain"),
-               QStringLiteral("post") }
-        << QStringList { QStringLiteral("b=2") };
-    QTest::newRow("nominal: a form of the document's own, any action")
-        << QStringLiteral("<form action=\"next.htm?x=1\" method=\"GET\"><input name=\"q\" value=\"Ответ\">"
-                          "<input type=\"image\" id=\"go\" src=\"pictures/fig1.gif\" width=\"20\" height=\"20\">"
-                          "</form>")
-        << QString() << QStringLiteral("go")
-        << QStringList { QStringLiteral("next.htm?x=1"), QString(), QString(), QStringLiteral("GET") }
-        << QStringList { QStringLiteral("q=Ответ") };
+        << QString() << QStringLiteral("go") << QStringLiteral(":return") << QStringList { QStringLiteral("b=2") };
+    QTest::newRow("nominal: a form of the document's own, any action") << QStringLiteral(
+        "<form action=\"next.htm?x=1\" method=\"GET\"><input name=\"q\" value=\"Ответ\">"
+        "<input type=\"image\" id=\"go\" src=\"pictures/fig1.gif\" width=\"20\" height=\"20\">"
+        "</form>") << QString() << QStringLiteral("go") << QStringLiteral("next.htm?x=1")
+                                                                       << QStringList { QStringLiteral("q=Ответ") };
 }
 
 void TestHtmlViewer::submissionLines()
@@ -312,7 +306,7 @@ void TestHtmlViewer::submissionLines()
     QFETCH(QString, body);
     QFETCH(QString, setup);
     QFETCH(QString, pressed);
-    QFETCH(QStringList, attributes);
+    QFETCH(QString, action);
     QFETCH(QStringList, lines);
 
     // Windows-1251, as lab documents are: the lines come out as the student sees the texts.
@@ -324,11 +318,9 @@ void TestHtmlViewer::submissionLines()
     click(pressed);
     QVERIFY(submitted.wait(10000));
     QCOMPARE(submitted.size(), 1);
-    const QList<QVariant> arguments = submitted.constFirst();
-    QCOMPARE(QStringList({ arguments[0].toString(), arguments[1].toString(), arguments[2].toString(),
-                 arguments[3].toString() }),
-        attributes);
-    QCOMPARE(arguments[4].toStringList(), lines);
+    const FormSubmission submission = kelvo::test::submissionAt(submitted);
+    QCOMPARE(submission.action, action);
+    QCOMPARE(submission.lines, lines);
     // The form itself went nowhere.
     QTest::qWait(100);
     QCOMPARE(m_viewer->page()->url(), shown);
@@ -343,9 +335,8 @@ void TestHtmlViewer::clickOnReadConfirmationReportsAfterTheClick()
     click(QStringLiteral("confirm"));
     QCOMPARE(submitted.size(), 0);
     QVERIFY(submitted.wait(10000));
-    QCOMPARE(submitted.constFirst().at(0).toString(), QStringLiteral("?system"));
-    QCOMPARE(submitted.constFirst().at(3).toString(), QString());
-    QCOMPARE(submitted.constFirst().at(4).toStringList(), QStringList());
+    QCOMPARE(kelvo::test::submissionAt(submitted).action, QStringLiteral("?system"));
+    QCOMPARE(kelvo::test::submissionAt(submitted).lines, QStringList());
 }
 
 void TestHtmlViewer::receiverMayLoadAnotherDocument()
@@ -358,11 +349,11 @@ void TestHtmlViewer::receiverMayLoadAnotherDocument()
     QTRY_COMPARE(evaluate(QStringLiteral("document.getElementById('a').value")).toString(), QStringLiteral("abc"));
 
     QStringList received;
-    const QMetaObject::Connection connection = connect(m_viewer, &THtmlViewer::formSubmitted, this,
-        [&](const QString &, const QString &, const QString &, const QString &, const QStringList &results) {
-            received = results;
-            m_viewer->LoadFromString(utf8Page(QStringLiteral("<p id=\"next\">next</p>")));
-        });
+    const QMetaObject::Connection connection
+        = connect(m_viewer, &THtmlViewer::formSubmitted, this, [&](const FormSubmission &submission) {
+              received = submission.lines;
+              m_viewer->LoadFromString(utf8Page(QStringLiteral("<p id=\"next\">next</p>")));
+          });
     QSignalSpy finished(m_viewer, &THtmlViewer::loadFinished);
     // Enter on the button (Enter in the field submits nothing).
     QTest::keyClick(renderWidget(), Qt::Key_Tab);
@@ -461,8 +452,8 @@ void TestHtmlViewer::links()
     QSignalSpy submitted(m_viewer, &THtmlViewer::formSubmitted);
     click(QStringLiteral("go"));
     QVERIFY(submitted.wait(10000));
-    QCOMPARE(submitted.constFirst().at(0).toString(), QStringLiteral("own"));
-    QCOMPARE(submitted.constFirst().at(4).toStringList(), QStringList { QStringLiteral("n=v") });
+    QCOMPARE(kelvo::test::submissionAt(submitted).action, QStringLiteral("own"));
+    QCOMPARE(kelvo::test::submissionAt(submitted).lines, QStringList { QStringLiteral("n=v") });
 }
 
 void TestHtmlViewer::backToFormerDocumentsIsRefused()
@@ -517,7 +508,7 @@ void TestHtmlViewer::noNetworkRequest()
     QSignalSpy submitted(m_viewer, &THtmlViewer::formSubmitted);
     click(QStringLiteral("go"));
     QVERIFY(submitted.wait(10000));
-    QCOMPARE(submitted.constFirst().at(0).toString(), origin + QStringLiteral("/form"));
+    QCOMPARE(kelvo::test::submissionAt(submitted).action, origin + QStringLiteral("/form"));
 
     QVERIFY(load(QStringLiteral("<html><head><meta http-equiv=\"refresh\" content=\"0; url=%1/refresh\"></head>"
                                 "<body>x</body></html>")

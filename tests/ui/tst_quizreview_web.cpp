@@ -158,7 +158,7 @@ void TestQuizReview::reviewShowsAnswersAndMarks()
     QTest::mouseClick(m_viewer->view()->focusProxy(), Qt::LeftButton, {},
         QPoint(qRound(centre[0].toDouble()), qRound(centre[1].toDouble())));
     QVERIFY(submitted.wait(10000));
-    const QStringList results = submitted.constFirst().at(4).toStringList();
+    const QStringList results = submissionAt(submitted).lines;
     QCOMPARE(chapter.CheckAnswers(results), right);
 
     QVERIFY(loadDocument(m_viewer, kelvo::quizReviewPage(chapter, results, review >= 2)));
