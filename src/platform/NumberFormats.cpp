@@ -391,6 +391,16 @@ qint64 tenths(double value)
     const double product = value * 10;
     // The rounding error of the product, exactly: decides the ties that rounding created.
     const double error = std::fma(value, 10.0, -product);
+    if (std::fabs(product) >= 0x1p52) {
+        // The product is a whole number that may lie several units off: the error says where
+        // the exact product lies from it.
+        const double errorWhole = std::floor(error);
+        const double fraction = error - errorWhole;
+        qint64 result = qint64(product) + qint64(errorWhole);
+        if (fraction > 0.5 || (fraction == 0.5 && result % 2 != 0))
+            ++result;
+        return result;
+    }
     double rounded = std::nearbyint(product);
     if (std::fabs(product - rounded) == 0.5) {
         if (error > 0)

@@ -218,6 +218,12 @@ void TestNumberFormats::tenthsRoundExactProduct_data()
     QTest::newRow("negative tie") << -0.25 << qint64(-2);
     QTest::newRow("integer") << 15.0 << qint64(150);
     QTest::newRow("not a number") << std::nan("") << qint64(0);
+    // Ten times these is not a double: the product rounds to a neighbour.
+    QTest::newRow("large: product rounds away") << 8000000000000001.0 << qint64(80000000000000010);
+    QTest::newRow("large: half makes an odd product") << 1000000000000000.5 << qint64(10000000000000005);
+    QTest::newRow("large: negative") << -1000000000000000.5 << qint64(-10000000000000005);
+    QTest::newRow("large: quarter ties to even") << 1000000000000000.25 << qint64(10000000000000002);
+    QTest::newRow("large: three quarters ties to even") << 1000000000000000.75 << qint64(10000000000000008);
 }
 
 void TestNumberFormats::tenthsRoundExactProduct()
