@@ -86,7 +86,7 @@ void TMainForm::FormCreate(const QStringList &arguments, std::unique_ptr<kelvo::
         showStartupError(m_loaded.errorMessage);
         return;
     }
-    Viewer->setLabFolder(kelvo::LabFolder::current());
+    Viewer->setLabFolder(m_loaded.labWork->Folder().root());
 
     panCopyrights->setText(Texts::CopyrightPrefix + m_loaded.labWork->Author);
     BuildMenuButtons();

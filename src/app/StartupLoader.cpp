@@ -117,7 +117,6 @@ LoadedLabWork unpackPackage(const QString &path, std::unique_ptr<RunFolder> runF
 LoadedLabWork loadUnpacked(const QString &path, LoadedLabWork loaded)
 {
     if (path.endsWith(QLatin1String(".lbw"))) {
-        // Made absolute before the current directory changes, so a relative path still names the file.
         const QFileInfo info(path);
         loaded.descriptorPath = info.absoluteFilePath();
         QString folder = info.absolutePath();
@@ -132,15 +131,12 @@ LoadedLabWork loadUnpacked(const QString &path, LoadedLabWork loaded)
                 descriptor = QDir(link).filePath(info.fileName());
             }
         }
-        if (QFileInfo(folder).isDir())
-            LabFolder::enter(folder);
         createLabWork(loaded, descriptor);
         return loaded;
     }
     if (!loaded.errorMessage.isEmpty())
         return loaded;
     const QString folder = loaded.runFolder->path();
-    LabFolder::enter(folder);
     // Packages made on Windows may hold "LabWork.lbw".
     if (const std::optional<QString> found = LabFolder(folder).resolve(DescriptorName))
         loaded.descriptorPath = *found;

@@ -141,7 +141,7 @@ void TLabPage::BuildLabPage()
     m_chapter = chapter;
 
     // A picture that cannot be loaded stops the build here, with the last picture still shown.
-    imgSchema->setPicture(m_pictures.load(chapter->ImageFile));
+    imgSchema->setPicture(m_pictures.load(chapter->Folder, chapter->ImageFile));
 
     // Centred on the work field's outer size, as the picture control is placed in its client area.
     const QSize outer = panWorkfieldFrame->size();
@@ -339,7 +339,7 @@ void TLabPage::VariantClick(TVariantButton *Sender)
     // Taken before the picture loads, so that a picture that fails leaves the lit button known.
     CurrentVariantButton = Sender;
     // The picture keeps its top-left corner; the controls stay where they are.
-    imgSchema->setPicture(m_pictures.load(m_chapter->ImageFile));
+    imgSchema->setPicture(m_pictures.load(m_chapter->Folder, m_chapter->ImageFile));
     m_chapter->Recalculate();
     UpdateDeviceTexts();
 }
