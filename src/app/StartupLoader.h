@@ -26,6 +26,9 @@ struct LoadedLabWork
     QString packageProblem; // why the package was refused, in English, when it was
 };
 
+// A path that ends exactly in ".lbw" names a descriptor, read in place; any other a package.
+bool isDescriptorPath(const QString &path);
+
 // The path start-up opens: the first argument, or data.lwz in the current directory.
 QString chooseStartPath(const QStringList &arguments);
 
