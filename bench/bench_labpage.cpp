@@ -151,7 +151,8 @@ void benchFormat(const QString &extension)
             page.repaint();
             QCoreApplication::processEvents();
         });
-        const Times decode = measure(3, [&] { (void)kelvo::SchemaPicture::load(QStringLiteral("b.") + extension); });
+        const Times decode
+            = measure(3, [&] { (void)kelvo::SchemaPicture::load(labWork.Folder(), QStringLiteral("b.") + extension); });
 
         std::printf("%-4s  show: first %7.1f ms, again %7.1f ms   switch: first %7.1f ms, then %7.1f ms "
                     "(median %7.1f)   decoding alone %7.1f ms\n",

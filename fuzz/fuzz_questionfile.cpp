@@ -6,6 +6,7 @@
 
 #include "labwork/TaskChapter.h"
 #include "platform/IniFile.h"
+#include "platform/LabFolder.h"
 #include "platform/RuntimeErrors.h"
 
 #include <QByteArray>
@@ -25,6 +26,7 @@ namespace {
 
 std::unique_ptr<TIniFile> oneQuestion;
 std::unique_ptr<TIniFile> twoQuestions;
+QString labFolder;
 
 std::unique_ptr<TIniFile> descriptor(const QDir &folder, const QString &name, int questions)
 {
@@ -57,6 +59,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     oneQuestion = descriptor(folder, QStringLiteral("one.lbw"), 1);
     twoQuestions = descriptor(folder, QStringLiteral("two.lbw"), 2);
     QDir::setCurrent(scratch.path());
+    labFolder = scratch.path();
     return 0;
 }
 
@@ -71,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QFile::remove(range ? variantName : rangeName);
     place(range ? rangeName : variantName, data + 1, size - 1);
 
-    TTaskChapter chapter(QStringLiteral("quiz"), &ini);
+    TTaskChapter chapter(QStringLiteral("quiz"), &ini, LabFolder(labFolder));
     try {
         chapter.GetHTML();
     } catch (const ERuntimeError &) {

@@ -89,7 +89,7 @@ void TMainForm::FormCreate(const QStringList &arguments, std::unique_ptr<kelvo::
         showStartupError(m_loaded.errorMessage);
         return;
     }
-    m_viewer->setLabFolder(kelvo::LabFolder::current());
+    m_viewer->setLabFolder(m_loaded.labWork->Folder().root());
 
     m_copyrightsLabel->setText(Texts::CopyrightPrefix + m_loaded.labWork->Author);
     BuildMenuButtons();

@@ -30,6 +30,11 @@ void createLabWork(LoadedLabWork &loaded, const QString &path)
 
 } // namespace
 
+bool isDescriptorPath(const QString &path)
+{
+    return path.endsWith(QLatin1String(".lbw"));
+}
+
 QString chooseStartPath(const QStringList &arguments)
 {
     if (!arguments.isEmpty())
@@ -40,7 +45,7 @@ QString chooseStartPath(const QStringList &arguments)
 // What the package unpacks to, when `path` names one.
 std::optional<quint64> unpackedBytes(const QString &path)
 {
-    if (path.endsWith(QLatin1String(".lbw")))
+    if (isDescriptorPath(path))
         return std::nullopt;
     const std::optional<QList<PackageEntryInfo>> entries = listPackageEntries(path);
     if (!entries)
@@ -72,7 +77,7 @@ LoadedLabWork unpackPackage(const QString &path, std::unique_ptr<RunFolder> runF
 {
     LoadedLabWork loaded;
     loaded.runFolder = std::move(runFolder);
-    if (path.endsWith(QLatin1String(".lbw")))
+    if (isDescriptorPath(path))
         return loaded;
     if (!isPlainZipArchive(path)) {
         loaded.errorMessage = format(Texts::DamagedPackage, { path });
@@ -116,8 +121,7 @@ LoadedLabWork unpackPackage(const QString &path, std::unique_ptr<RunFolder> runF
 
 LoadedLabWork loadUnpacked(const QString &path, LoadedLabWork loaded)
 {
-    if (path.endsWith(QLatin1String(".lbw"))) {
-        // Made absolute before the current directory changes, so a relative path still names the file.
+    if (isDescriptorPath(path)) {
         const QFileInfo info(path);
         loaded.descriptorPath = info.absoluteFilePath();
         QString folder = info.absolutePath();
@@ -132,15 +136,12 @@ LoadedLabWork loadUnpacked(const QString &path, LoadedLabWork loaded)
                 descriptor = QDir(link).filePath(info.fileName());
             }
         }
-        if (QFileInfo(folder).isDir())
-            LabFolder::enter(folder);
         createLabWork(loaded, descriptor);
         return loaded;
     }
     if (!loaded.errorMessage.isEmpty())
         return loaded;
     const QString folder = loaded.runFolder->path();
-    LabFolder::enter(folder);
     // Packages made on Windows may hold "LabWork.lbw".
     if (const std::optional<QString> found = LabFolder(folder).resolve(DescriptorName))
         loaded.descriptorPath = *found;

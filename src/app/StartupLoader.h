@@ -18,13 +18,16 @@ struct LoadedLabWork
     std::unique_ptr<RunFolder> runFolder; // the run's own folder, when a package was unpacked
     std::optional<QStringList> extractedFiles; // every file the extraction wrote; only for a package
     QString descriptorPath; // the descriptor's path, as messages show it
-    // The path the descriptor was read by, and its folder, the lab folder: the same as
-    // descriptorPath, or a link in the run folder where the folder's name holds bytes that are no
-    // UTF-8 (RunFolder::makeLabLink).
+    // The path the descriptor was read by, and its folder, the lab work's folder (TLabWork::Folder):
+    // the same as descriptorPath, or a link in the run folder where the folder's name holds bytes
+    // that are no UTF-8 (RunFolder::makeLabLink).
     QString readPath;
     QString errorMessage; // the start-up message when loading failed
     QString packageProblem; // why the package was refused, in English, when it was
 };
+
+// A path that ends exactly in ".lbw" names a descriptor, read in place; any other a package.
+bool isDescriptorPath(const QString &path);
 
 // The path start-up opens: the first argument, or data.lwz in the current directory.
 QString chooseStartPath(const QStringList &arguments);
@@ -40,22 +43,22 @@ std::unique_ptr<RunFolder> makeRunFolder(const QString &path);
 // object exists.
 void keepRuntimeFilesIn(RunFolder &runFolder);
 
-// Loads as start-up does. A path ending exactly in ".lbw" is a descriptor read in place (its
-// folder becomes the current directory). Anything else is a package: unpacked flat into the
-// run's own folder (stale folders of killed runs are swept first), which becomes the current
-// directory, and whose descriptor is found there without regard to letter case; when the
-// user's runtime folder turns out full while it unpacks, it unpacks into the temporary folder
-// instead. On failure
-// `labWork` is empty and `errorMessage` holds the start-up message; files already unpacked
-// stay listed for releaseLabWork. A run folder made before (makeRunFolder) is used for the
-// package and, either way, kept with the result until releaseLabWork; without one, one is made.
+// Loads as start-up does. A path ending exactly in ".lbw" is a descriptor read in place: its
+// folder is the lab folder. Anything else is a package: unpacked flat into the run's own folder
+// (stale folders of killed runs are swept first), which is then the lab folder, and whose
+// descriptor is found there without regard to letter case; when the user's runtime folder turns
+// out full while it unpacks, it unpacks into the temporary folder instead. The current directory
+// stays as it is. On failure `labWork` is empty and `errorMessage` holds the start-up message;
+// files already unpacked stay listed for releaseLabWork. A run folder made before (makeRunFolder)
+// is used for the package and, either way, kept with the result until releaseLabWork; without
+// one, one is made.
 LoadedLabWork loadLabWork(const QString &path, std::unique_ptr<RunFolder> runFolder = {});
 
-// loadLabWork in two parts. The first touches no window and leaves the current directory as it
-// is, so that it may run on a worker thread: for a package, the checks, the run folder and the
-// unpacking (with the retry in the temporary folder), and on failure the message; for a
-// descriptor, nothing but keeping the run folder. The second, on the thread of the windows, loads
-// the lab work from what the first left, unless that failed.
+// loadLabWork in two parts. The first touches no window, so that it may run on a worker thread:
+// for a package, the checks, the run folder and the unpacking (with the retry in the temporary
+// folder), and on failure the message; for a descriptor, nothing but keeping the run folder. The
+// second, on the thread of the windows, loads the lab work from what the first left, unless that
+// failed.
 LoadedLabWork unpackPackage(const QString &path, std::unique_ptr<RunFolder> runFolder = {});
 LoadedLabWork loadUnpacked(const QString &path, LoadedLabWork loaded);
 

@@ -114,8 +114,8 @@ void TLabSchemeHandler::requestStarted(QWebEngineUrlRequestJob *job)
         job->fail(QWebEngineUrlRequestJob::UrlInvalid);
         return;
     }
-    const kelvo::LabFolder folder(m_labFolder.isEmpty() ? QDir::currentPath() : m_labFolder);
-    const std::optional<QString> path = folder.resolve(name);
+    const std::optional<QString> path
+        = m_labFolder.isEmpty() ? std::nullopt : kelvo::LabFolder(m_labFolder).resolve(name);
     if (!path || !QFileInfo(*path).isFile()) {
         qCDebug(lcViewer) << "not in the lab folder:" << url;
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);

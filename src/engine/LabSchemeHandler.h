@@ -26,8 +26,7 @@ public:
     // A page starts loading (the document, or one a link leads to): its files count anew.
     void startPage() { m_servedBytes = 0; }
 
-    // The folder that names resolve in; empty means the current directory at each request,
-    // which start-up sets to the lab work folder after the viewer exists.
+    // The lab work's folder, that names resolve in; none (empty) serves no file.
     void setLabFolder(const QString &folder) { m_labFolder = folder; }
     const QString &labFolder() const { return m_labFolder; }
 

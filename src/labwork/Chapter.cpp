@@ -6,9 +6,10 @@
 
 namespace kelvo {
 
-TChapter::TChapter(const QString &sectionName, const TIniFile *iniFile)
+TChapter::TChapter(const QString &sectionName, const TIniFile *iniFile, const kelvo::LabFolder &folder)
     : SectionName(sectionName)
     , IniFile(iniFile)
+    , Folder(folder)
 {
     namespace keys = kelvo::keys::chapter;
     Title = kelvo::readKey(*IniFile, SectionName, keys::Title);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/LabFolder.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -19,8 +21,9 @@ QString chapterClassName(ChapterKind kind);
 class TChapter
 {
 public:
-    // Reads the common keys of `sectionName` from the descriptor.
-    TChapter(const QString &sectionName, const TIniFile *iniFile);
+    // Reads the common keys of `sectionName` from the descriptor; the files the chapter names are
+    // found in `folder`.
+    TChapter(const QString &sectionName, const TIniFile *iniFile, const kelvo::LabFolder &folder);
     virtual ~TChapter();
     Q_DISABLE_COPY_MOVE(TChapter)
 
@@ -33,6 +36,7 @@ public:
 
     const QString SectionName;
     const TIniFile *const IniFile; // the lab work's descriptor reader, not owned
+    const kelvo::LabFolder Folder; // the lab work's folder
     QString Title;
     quint8 Identifier = 0;
     QByteArray RequiredChapters; // one byte per required identifier, in the order listed

@@ -30,9 +30,10 @@ std::unique_ptr<TSchemaDevice> createDevice(const QString &kind, const TIniFile 
 // The schema file as the lab folder resolves it; a name it cannot find (or one that climbs out
 // of the folder), and a file too large to read, read as a file without sections: the chapter has
 // no devices and no variants, and loading goes on.
-std::shared_ptr<const TIniFile> openSchema(const QString &name, kelvo::SchemaFiles *schemaFiles)
+std::shared_ptr<const TIniFile> openSchema(
+    const kelvo::LabFolder &folder, const QString &name, kelvo::SchemaFiles *schemaFiles)
 {
-    const QString path = kelvo::LabFolder().resolve(name).value_or(QString());
+    const QString path = folder.resolve(name).value_or(QString());
     if (schemaFiles)
         return schemaFiles->open(path);
     kelvo::SchemaFiles own;
@@ -41,13 +42,13 @@ std::shared_ptr<const TIniFile> openSchema(const QString &name, kelvo::SchemaFil
 
 } // namespace
 
-TExperimentChapter::TExperimentChapter(
-    const QString &sectionName, const TIniFile *iniFile, kelvo::SchemaFiles *schemaFiles)
-    : TChapter(sectionName, iniFile)
+TExperimentChapter::TExperimentChapter(const QString &sectionName, const TIniFile *iniFile,
+    const kelvo::LabFolder &folder, kelvo::SchemaFiles *schemaFiles)
+    : TChapter(sectionName, iniFile, folder)
 {
     SchemaFile = kelvo::readKey(*IniFile, SectionName, kelvo::keys::experiment::SchemaFile);
     LinkedChapter = quint8(kelvo::readKey(*IniFile, SectionName, kelvo::keys::experiment::LinkedChapter));
-    Schema = openSchema(SchemaFile, schemaFiles);
+    Schema = openSchema(Folder, SchemaFile, schemaFiles);
 
     namespace header = kelvo::keys::schema;
     ImageFile = kelvo::readKey(*Schema, header::Section, header::ImageFile);

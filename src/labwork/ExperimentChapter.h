@@ -22,7 +22,8 @@ public:
     // Reads the chapter's keys and the whole schema file, activates the start variant (reporting
     // "Activation error!" when it is missing) and computes the measured values. The schema file
     // comes from `schemaFiles`, the files of the whole load, when given.
-    TExperimentChapter(const QString &sectionName, const TIniFile *iniFile, kelvo::SchemaFiles *schemaFiles = nullptr);
+    TExperimentChapter(const QString &sectionName, const TIniFile *iniFile, const kelvo::LabFolder &folder,
+        kelvo::SchemaFiles *schemaFiles = nullptr);
     ~TExperimentChapter() override;
 
     QByteArray GetHTML() override { return {}; }

@@ -10,15 +10,15 @@
 
 namespace kelvo {
 
-TInfoChapter::TInfoChapter(const QString &sectionName, const TIniFile *iniFile)
-    : TChapter(sectionName, iniFile)
+TInfoChapter::TInfoChapter(const QString &sectionName, const TIniFile *iniFile, const kelvo::LabFolder &folder)
+    : TChapter(sectionName, iniFile, folder)
 {
     Document = kelvo::readKey(*IniFile, SectionName, kelvo::keys::information::Document);
 }
 
 QByteArray TInfoChapter::GetHTML()
 {
-    const QByteArray source = kelvo::withoutUtf16(kelvo::readLabFile(Document));
+    const QByteArray source = kelvo::withoutUtf16(kelvo::readLabFile(Folder, Document));
     QByteArray page;
     page.reserve(source.size() + source.size() / 16 + 256);
     // Line by line without a list of them: a document of millions of empty lines stays small.

@@ -8,7 +8,7 @@ namespace kelvo {
 class TInfoChapter final : public TChapter
 {
 public:
-    TInfoChapter(const QString &sectionName, const TIniFile *iniFile);
+    TInfoChapter(const QString &sectionName, const TIniFile *iniFile, const kelvo::LabFolder &folder);
 
     // The document, read anew from the lab folder, lines ended with CR LF, the read-confirmation
     // form inserted before the first "</body>" (or at the very beginning when there is none).

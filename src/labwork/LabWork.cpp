@@ -16,22 +16,23 @@ namespace kelvo {
 
 namespace {
 
-std::unique_ptr<TChapter> createChapter(
-    const QString &type, const QString &section, const TIniFile *iniFile, kelvo::SchemaFiles &schemaFiles)
+std::unique_ptr<TChapter> createChapter(const QString &type, const QString &section, const TIniFile *iniFile,
+    const kelvo::LabFolder &folder, kelvo::SchemaFiles &schemaFiles)
 {
     namespace types = kelvo::keys::chapter;
     if (type == types::Information)
-        return std::make_unique<TInfoChapter>(section, iniFile);
+        return std::make_unique<TInfoChapter>(section, iniFile, folder);
     if (type == types::Examination)
-        return std::make_unique<TTaskChapter>(section, iniFile);
+        return std::make_unique<TTaskChapter>(section, iniFile, folder);
     if (type == types::Experiment)
-        return std::make_unique<TExperimentChapter>(section, iniFile, &schemaFiles);
+        return std::make_unique<TExperimentChapter>(section, iniFile, folder, &schemaFiles);
     return nullptr;
 }
 
 } // namespace
 
 TLabWork::TLabWork(const QString &fileName)
+    : m_folder(QFileInfo(fileName).absolutePath())
 {
     if (!QFileInfo(fileName).isFile())
         throw EFOpenError(kelvo::format(Texts::LabWorkFileNotFound, { QStringLiteral(".\\") + fileName }));
@@ -57,7 +58,7 @@ TLabWork::TLabWork(const QString &fileName)
     kelvo::SchemaFiles schemaFiles;
     for (const QString &section : std::as_const(sections)) {
         const QString type = kelvo::readKey(*m_iniFile, section, kelvo::keys::chapter::Type);
-        if (auto chapter = createChapter(type, section, m_iniFile.get(), schemaFiles))
+        if (auto chapter = createChapter(type, section, m_iniFile.get(), m_folder, schemaFiles))
             m_chapters.Add(std::move(chapter));
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "labwork/ChapterList.h"
+#include "platform/LabFolder.h"
 
 #include <QList>
 #include <QString>
@@ -15,9 +16,10 @@ class TIniFile;
 class TLabWork final
 {
 public:
-    // Loads the descriptor at `fileName`. Throws EFOpenError when no file is there, EReadError
-    // when it is no descriptor (without any section) or too large; errors raised while a chapter
-    // is read pass through.
+    // Loads the descriptor at `fileName`, whose folder is the lab folder: every file the lab work
+    // names is found there. Throws EFOpenError when no file is there, EReadError when it is no
+    // descriptor (without any section) or too large; errors raised while a chapter is read pass
+    // through.
     explicit TLabWork(const QString &fileName);
     ~TLabWork();
     Q_DISABLE_COPY_MOVE(TLabWork)
@@ -25,6 +27,7 @@ public:
     TChapterList &Chapters() { return m_chapters; }
     const TChapterList &Chapters() const { return m_chapters; }
     const TIniFile &IniFile() const { return *m_iniFile; }
+    const kelvo::LabFolder &Folder() const { return m_folder; }
 
     // The access rule: every other chapter that carries a required identifier is passed.
     bool CanOpen(int index) const;
@@ -44,6 +47,7 @@ public:
     int ReturnIndex = -1;
 
 private:
+    kelvo::LabFolder m_folder;
     TChapterList m_chapters;
     std::unique_ptr<TIniFile> m_iniFile;
 };

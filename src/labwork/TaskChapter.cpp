@@ -42,8 +42,8 @@ QString readQuestionText(const QuestionFiles &files, const QString &name)
 
 } // namespace
 
-TTaskChapter::TTaskChapter(const QString &sectionName, const TIniFile *iniFile)
-    : TChapter(sectionName, iniFile)
+TTaskChapter::TTaskChapter(const QString &sectionName, const TIniFile *iniFile, const kelvo::LabFolder &folder)
+    : TChapter(sectionName, iniFile, folder)
 {
     namespace keys = kelvo::keys::examination;
     Questions = kelvo::readKey(*IniFile, SectionName, keys::Questions);
@@ -59,7 +59,8 @@ QByteArray TTaskChapter::GetHTML()
     PageQuestions.clear();
     QString page = kelvo::format(Texts::QuizPageHead, { Heading, qint64(AttemptCount) + 1 });
 
-    const kelvo::LabFolder folder;
+    // Listed afresh for each page, as the folder is now.
+    const kelvo::LabFolder folder(Folder.root());
     const QuestionFiles files(folder, Identifier);
     qsizetype answerCost = 0;
     for (int question = 1; question <= Questions; ++question)

@@ -19,7 +19,7 @@ struct QuizQuestion
 class TTaskChapter final : public TChapter
 {
 public:
-    TTaskChapter(const QString &sectionName, const TIniFile *iniFile);
+    TTaskChapter(const QString &sectionName, const TIniFile *iniFile, const kelvo::LabFolder &folder);
 
     // A new quiz page: one question file per question (the range file, else one of the variant
     // files drawn at random), the page in Windows-1251 bytes. Refills Answers with the answer

@@ -107,7 +107,7 @@ std::optional<SchemaPicture::Format> SchemaPicture::formatOf(QStringView fileNam
     return std::nullopt;
 }
 
-SchemaPicture SchemaPicture::load(const QString &fileName)
+SchemaPicture SchemaPicture::load(const LabFolder &folder, const QString &fileName)
 {
     const QString shown = LabFolder::shownName(fileName);
     const std::optional<Format> format = formatOf(fileName);
@@ -116,7 +116,7 @@ SchemaPicture SchemaPicture::load(const QString &fileName)
         const QString extension = dot < 0 ? QString() : fileName.sliced(dot + 1);
         throw EInvalidGraphic(kelvo::format(Texts::UnknownPictureExtension, { extension }));
     }
-    const std::optional<QString> path = LabFolder().resolve(fileName);
+    const std::optional<QString> path = folder.resolve(fileName);
     if (!path)
         throw EFOpenError::cannotOpen(shown);
     return fromData(readWholeFile(*path, shown, MaxDataFileBytes), *format, shown);

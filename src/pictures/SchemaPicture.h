@@ -10,6 +10,8 @@
 
 namespace kelvo {
 
+class LabFolder;
+
 namespace pictures {
 class Metafile;
 }
@@ -23,12 +25,11 @@ public:
 
     SchemaPicture();
 
-    // Loads a picture that the lab work names, found relative to the current directory as lab
-    // folder names are (letter case and "\" do not matter). The format follows the extension,
-    // without regard to case: bmp, ico, emf, wmf, jpg, jpeg, png. Throws EFOpenError for a missing
-    // file, EInvalidGraphic for another extension or unreadable data, EReadError for a file above
-    // the data size cap.
-    static SchemaPicture load(const QString &fileName);
+    // Loads a picture that the lab work names, found in its lab folder (letter case and "\" do
+    // not matter). The format follows the extension, without regard to case: bmp, ico, emf, wmf,
+    // jpg, jpeg, png. Throws EFOpenError for a missing file, EInvalidGraphic for another extension
+    // or unreadable data, EReadError for a file above the data size cap.
+    static SchemaPicture load(const LabFolder &folder, const QString &fileName);
 
     // Decodes bytes already read; `shownName` is the name error texts show.
     static SchemaPicture fromData(const QByteArray &data, Format format, const QString &shownName);

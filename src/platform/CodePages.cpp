@@ -53,6 +53,27 @@ QString decodeWith(QByteArrayView bytes, const std::array<char16_t, 128> &upper)
     return text;
 }
 
+struct ByteOrderMark
+{
+    QByteArrayView bytes;
+    TextEncoding encoding;
+};
+
+constexpr ByteOrderMark ByteOrderMarks[] = {
+    { QByteArrayView("\xEF\xBB\xBF", 3), TextEncoding::Utf8 },
+    { QByteArrayView("\xFF\xFE", 2), TextEncoding::Utf16LE },
+    { QByteArrayView("\xFE\xFF", 2), TextEncoding::Utf16BE },
+};
+
+const ByteOrderMark *byteOrderMarkOf(QByteArrayView bytes)
+{
+    for (const ByteOrderMark &mark : ByteOrderMarks) {
+        if (bytes.startsWith(mark.bytes))
+            return &mark;
+    }
+    return nullptr;
+}
+
 int windows1251Byte(char16_t u)
 {
     if (u < 0x80)
@@ -127,7 +148,8 @@ QByteArray encodeWindows1251ForHtml(QStringView text)
 
 bool hasUtf8ByteOrderMark(QByteArrayView bytes)
 {
-    return bytes.size() >= 3 && bytes[0] == '\xEF' && bytes[1] == '\xBB' && bytes[2] == '\xBF';
+    const ByteOrderMark *mark = byteOrderMarkOf(bytes);
+    return mark && mark->encoding == TextEncoding::Utf8;
 }
 
 bool isValidUtf8(QByteArrayView bytes)
@@ -172,25 +194,41 @@ bool isValidUtf8(QByteArrayView bytes)
     return true;
 }
 
+qsizetype byteOrderMarkLength(QByteArrayView bytes)
+{
+    const ByteOrderMark *mark = byteOrderMarkOf(bytes);
+    return mark ? mark->bytes.size() : 0;
+}
+
+bool looksLikeUtf8(QByteArrayView bytes)
+{
+    const bool ascii
+        = std::all_of(bytes.begin(), bytes.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; });
+    return !ascii && isValidUtf8(bytes);
+}
+
+TextEncoding guessTextEncoding(QByteArrayView bytes)
+{
+    if (const ByteOrderMark *mark = byteOrderMarkOf(bytes))
+        return mark->encoding;
+    return looksLikeUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Windows1251;
+}
+
 QString decodeDataText(QByteArrayView bytes)
 {
-    if (hasUtf8ByteOrderMark(bytes))
-        return QString::fromUtf8(bytes.sliced(3));
+    const QByteArrayView text = bytes.sliced(byteOrderMarkLength(bytes));
+    switch (guessTextEncoding(bytes)) {
+    case TextEncoding::Utf8:
+        return QString::fromUtf8(text);
     // Notepad's "Unicode" saves; the Windows profile functions read them too.
-    if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE')
-        return QStringDecoder(QStringDecoder::Utf16LE).decode(bytes.sliced(2));
-    if (bytes.size() >= 2 && bytes[0] == '\xFE' && bytes[1] == '\xFF')
-        return QStringDecoder(QStringDecoder::Utf16BE).decode(bytes.sliced(2));
-    bool ascii = true;
-    for (const char b : bytes) {
-        if (static_cast<unsigned char>(b) >= 0x80) {
-            ascii = false;
-            break;
-        }
+    case TextEncoding::Utf16LE:
+        return QStringDecoder(QStringDecoder::Utf16LE).decode(text);
+    case TextEncoding::Utf16BE:
+        return QStringDecoder(QStringDecoder::Utf16BE).decode(text);
+    case TextEncoding::Windows1251:
+        break;
     }
-    if (!ascii && isValidUtf8(bytes))
-        return QString::fromUtf8(bytes);
-    return decodeWindows1251(bytes);
+    return decodeWindows1251(text);
 }
 
 } // namespace kelvo

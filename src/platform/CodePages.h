@@ -21,9 +21,21 @@ QByteArray encodeWindows1251(QStringView text, bool *lossless = nullptr);
 bool isValidUtf8(QByteArrayView bytes);
 bool hasUtf8ByteOrderMark(QByteArrayView bytes);
 
-// A text data file: UTF-8 or UTF-16 after a byte order mark (which is dropped), UTF-8 when the
-// bytes are valid UTF-8 and not plain ASCII (an editor that saved without the mark), Windows-1251
-// otherwise.
+enum class TextEncoding { Utf8, Utf16LE, Utf16BE, Windows1251 };
+
+// The length of the byte order mark (UTF-8, UTF-16LE or UTF-16BE) that `bytes` start with; 0
+// without one.
+qsizetype byteOrderMarkLength(QByteArrayView bytes);
+
+// Bytes that are UTF-8 without saying so: valid UTF-8, and not plain ASCII (which every code page
+// reads alike).
+bool looksLikeUtf8(QByteArrayView bytes);
+
+// The encoding of a text data file: the one its byte order mark names, else UTF-8 when the bytes
+// look like it (an editor that saved without the mark), else Windows-1251.
+TextEncoding guessTextEncoding(QByteArrayView bytes);
+
+// A text data file decoded as guessTextEncoding says, without its byte order mark.
 QString decodeDataText(QByteArrayView bytes);
 
 } // namespace kelvo

@@ -32,17 +32,9 @@ QByteArray asciiReferences(QStringView text)
     return bytes;
 }
 
-} // namespace
-
-QByteArray htmlCharset(QByteArrayView document)
+// The charset that a document declares near its top, lower case; empty without one.
+QByteArray declaredCharset(QByteArrayView document)
 {
-    if (hasUtf8ByteOrderMark(document))
-        return "utf-8";
-    if (document.size() >= 2 && document[0] == '\xFF' && document[1] == '\xFE')
-        return "utf-16le";
-    if (document.size() >= 2 && document[0] == '\xFE' && document[1] == '\xFF')
-        return "utf-16be";
-
     const QByteArray head = document.first(qMin(document.size(), DeclarationWindow)).toByteArray().toLower();
     qsizetype at = head.indexOf("charset");
     while (at >= 0) {
@@ -61,16 +53,27 @@ QByteArray htmlCharset(QByteArrayView document)
         }
         at = head.indexOf("charset", at + 7);
     }
+    return {};
+}
 
-    bool ascii = true;
-    for (const char b : document) {
-        if (static_cast<unsigned char>(b) >= 0x80) {
-            ascii = false;
-            break;
-        }
+} // namespace
+
+QByteArray htmlCharset(QByteArrayView document)
+{
+    if (byteOrderMarkLength(document) == 0) {
+        if (const QByteArray declared = declaredCharset(document); !declared.isEmpty())
+            return declared;
     }
-    if (!ascii && isValidUtf8(document))
+    switch (guessTextEncoding(document)) {
+    case TextEncoding::Utf8:
         return "utf-8";
+    case TextEncoding::Utf16LE:
+        return "utf-16le";
+    case TextEncoding::Utf16BE:
+        return "utf-16be";
+    case TextEncoding::Windows1251:
+        break;
+    }
     return "windows-1251";
 }
 

@@ -138,53 +138,6 @@ template <typename Text> QList<Text> splitLinesOf(Text text)
 
 } // namespace
 
-LabFolder::LabFolder()
-    : LabFolder(current())
-{
-}
-
-namespace {
-
-// Read by the scheme handler's thread as well.
-struct EnteredFolder
-{
-    QMutex mutex;
-    QString path;
-    std::optional<FolderStamp> stamp;
-};
-
-EnteredFolder &enteredFolder()
-{
-    static EnteredFolder entered;
-    return entered;
-}
-
-bool isSameFolder(const std::optional<FolderStamp> &a, const std::optional<FolderStamp> &b)
-{
-    return a && b && a->device == b->device && a->inode == b->inode;
-}
-
-} // namespace
-
-bool LabFolder::enter(const QString &folder)
-{
-    EnteredFolder &entered = enteredFolder();
-    const QMutexLocker lock(&entered.mutex);
-    const bool changed = QDir::setCurrent(folder);
-    entered.path = changed ? QDir(folder).absolutePath() : QString();
-    entered.stamp = changed ? stampOf(QStringLiteral(".")) : std::nullopt;
-    return changed;
-}
-
-QString LabFolder::current()
-{
-    EnteredFolder &entered = enteredFolder();
-    const QMutexLocker lock(&entered.mutex);
-    if (!entered.path.isEmpty() && isSameFolder(entered.stamp, stampOf(QStringLiteral("."))))
-        return entered.path;
-    return QDir::currentPath();
-}
-
 LabFolder::LabFolder(QString root)
     : m_root(QDir(root).absolutePath())
 {
@@ -315,10 +268,10 @@ QByteArray readWholeFile(const QString &path, const QString &shownName, qint64 m
     return bytes;
 }
 
-QByteArray readLabFile(QStringView name)
+QByteArray readLabFile(const LabFolder &folder, QStringView name)
 {
     const QString shown = LabFolder::shownName(name);
-    const std::optional<QString> path = LabFolder().resolve(name);
+    const std::optional<QString> path = folder.resolve(name);
     if (!path)
         throw EFOpenError::cannotOpen(shown);
     return readWholeFile(*path, shown, MaxDataFileBytes);

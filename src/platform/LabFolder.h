@@ -17,18 +17,10 @@ namespace kelvo {
 class LabFolder final
 {
 public:
-    // The folder the program works in: the current directory, which start-up sets (enter).
-    LabFolder();
+    // `root` as given, not the folder's own name: a folder reached through a link keeps the
+    // link's name, which Qt's file functions can name where the folder's own may hold bytes they
+    // cannot (RunFolder::makeLabLink).
     explicit LabFolder(QString root);
-
-    // Makes `folder` the current directory and the lab folder. While the current directory
-    // stays there, current() gives `folder` as it was entered, not the directory's own name:
-    // entered through a link, the lab folder's own name may hold bytes that Qt's file functions
-    // cannot name.
-    static bool enter(const QString &folder);
-    // The lab folder: the folder entered last while it is still the current directory, the
-    // current directory otherwise.
-    static QString current();
 
     const QString &root() const { return m_root; }
 
@@ -59,8 +51,8 @@ bool wildcardMatch(QStringView pattern, QStringView name);
 // opened, EReadError when it is larger than `maxBytes`.
 QByteArray readWholeFile(const QString &path, const QString &shownName, qint64 maxBytes);
 
-// Reads a file that the lab work names, found in the current lab folder.
-QByteArray readLabFile(QStringView name);
+// Reads a file that the lab work names, found in its lab folder.
+QByteArray readLabFile(const LabFolder &folder, QStringView name);
 
 // The largest data file (document, question file, descriptor, schema) the program reads.
 inline constexpr qint64 MaxDataFileBytes = 64ll * 1024 * 1024;

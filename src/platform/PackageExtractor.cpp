@@ -93,11 +93,6 @@ OpenedArchive openPlainZip(const QString &path)
     return { ZipArchive(archive), *identity, {} };
 }
 
-bool hasNonAscii(QByteArrayView bytes)
-{
-    return std::any_of(bytes.begin(), bytes.end(), [](char b) { return static_cast<unsigned char>(b) >= 0x80; });
-}
-
 // libzip does not expose the entry's flag bits. Asked for a name "strictly", it returns the stored
 // bytes only when the entry is marked UTF-8 (flag bit 11, or a Unicode path field that replaced the
 // name), and its own CP437 reading otherwise.
@@ -109,7 +104,7 @@ bool isMarkedUtf8(zip_t *archive, zip_uint64_t index, const QByteArray &raw)
 
 QString decodeEntryName(const QByteArray &raw, bool markedUtf8)
 {
-    if (markedUtf8 || (hasNonAscii(raw) && isValidUtf8(raw)))
+    if (markedUtf8 || looksLikeUtf8(raw))
         return QString::fromUtf8(raw);
     return decodeCp866(raw);
 }

@@ -16,12 +16,12 @@ qint64 PictureCache::pixels(const kelvo::SchemaPicture &picture)
     return qint64(picture.size().width()) * picture.size().height();
 }
 
-kelvo::SchemaPicture PictureCache::load(const QString &fileName)
+kelvo::SchemaPicture PictureCache::load(const kelvo::LabFolder &folder, const QString &fileName)
 {
     const std::optional<QString> path
-        = kelvo::SchemaPicture::formatOf(fileName) ? kelvo::LabFolder().resolve(fileName) : std::nullopt;
+        = kelvo::SchemaPicture::formatOf(fileName) ? folder.resolve(fileName) : std::nullopt;
     if (!path)
-        return kelvo::SchemaPicture::load(fileName); // raises the loader's own error
+        return kelvo::SchemaPicture::load(folder, fileName); // raises the loader's own error
 
     const QFileInfo file(*path);
     const qint64 size = file.size();
@@ -37,7 +37,7 @@ kelvo::SchemaPicture PictureCache::load(const QString &fileName)
         break;
     }
 
-    kelvo::SchemaPicture picture = kelvo::SchemaPicture::load(fileName);
+    kelvo::SchemaPicture picture = kelvo::SchemaPicture::load(folder, fileName);
     qint64 held = pixels(picture);
     if (held > m_budget)
         return picture;

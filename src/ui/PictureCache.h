@@ -18,7 +18,7 @@ public:
     explicit PictureCache(qint64 pixelBudget);
 
     // As SchemaPicture::load, with the same errors.
-    kelvo::SchemaPicture load(const QString &fileName);
+    kelvo::SchemaPicture load(const kelvo::LabFolder &folder, const QString &fileName);
     void clear() { m_entries.clear(); }
     int count() const { return int(m_entries.size()); }
 

@@ -163,7 +163,7 @@ bool SchemaView::build(TExperimentChapter *chapter)
     m_chapter = chapter;
 
     // A picture that cannot be loaded stops the build here, with the last picture still shown.
-    m_schemaImage->setPicture(m_pictures.load(chapter->ImageFile));
+    m_schemaImage->setPicture(m_pictures.load(chapter->Folder, chapter->ImageFile));
 
     // Centred on the work field's outer size, as the picture control is placed in its client area.
     const QSize outer = m_workFieldFrame->size();
@@ -360,7 +360,7 @@ void SchemaView::VariantClick(TVariantButton *Sender)
     // Taken before the picture loads, so that a picture that fails leaves the lit button known.
     CurrentVariantButton = Sender;
     // The picture keeps its top-left corner; the controls stay where they are.
-    m_schemaImage->setPicture(m_pictures.load(m_chapter->ImageFile));
+    m_schemaImage->setPicture(m_pictures.load(m_chapter->Folder, m_chapter->ImageFile));
     m_chapter->Recalculate();
     UpdateDeviceTexts();
 }

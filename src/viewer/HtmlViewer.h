@@ -37,8 +37,8 @@ public:
     // Windows-1251 when it declares none), shown from its top.
     void LoadFromString(const QByteArray &document);
 
-    // The folder that relative references resolve in; empty (the default) means the current
-    // directory at the time of each request.
+    // The lab work's folder, that relative references resolve in; empty (the default) finds no
+    // file.
     void setLabFolder(const QString &folder);
     QString labFolder() const;
 

@@ -519,7 +519,7 @@ void TestHostilePackages::openingChapters()
         QString message;
         try {
             if (const auto *experiment = dynamic_cast<TExperimentChapter *>(found)) {
-                const SchemaPicture picture = SchemaPicture::load(experiment->ImageFile);
+                const SchemaPicture picture = SchemaPicture::load(experiment->Folder, experiment->ImageFile);
                 QVERIFY(!picture.image().isNull());
             } else {
                 const QByteArray page = found->GetHTML();

@@ -547,7 +547,7 @@ void TestMainForm::packageIsUnpackedAndCleanedUp()
         QVERIFY(form.ExtractedFiles());
         extracted = *form.ExtractedFiles();
         QCOMPARE(extracted.size(), 3);
-        const QString folder = QDir::currentPath();
+        const QString folder = form.LabWork()->Folder().root();
         QVERIFY(folder.startsWith(QDir(temp).canonicalPath()) || folder.startsWith(temp));
         QVERIFY(QFileInfo(folder).fileName().startsWith(QLatin1String("vemratmp-")));
         for (const QString &file : std::as_const(extracted)) {

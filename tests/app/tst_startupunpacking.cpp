@@ -151,7 +151,7 @@ void TestStartupUnpacking::sameAsLoadingInOneGo()
     LoadedLabWork inOneGo = loadLabWork(path);
     const Outcome expected = outcomeOf(inOneGo);
     releaseLabWork(inOneGo);
-    QDir::setCurrent(m_startDirectory);
+    QCOMPARE(QDir::currentPath(), m_startDirectory);
     QCOMPARE(expected.loaded, loads);
 
     StartupUnpacking unpacking(path, makeRunFolder(path));
@@ -164,15 +164,16 @@ void TestStartupUnpacking::sameAsLoadingInOneGo()
     QCOMPARE(outcome.message, expected.message);
     QCOMPARE(outcome.problem, expected.problem);
     QCOMPARE(outcome.files, expected.files);
+    QCOMPARE(QDir::currentPath(), m_startDirectory);
     if (loads && kind != u"descriptor")
-        QCOMPARE(QDir::currentPath(), loaded.runFolder->path());
+        QCOMPARE(loaded.labWork->Folder().root(), loaded.runFolder->path());
 }
 
 void TestStartupUnpacking::workerLeavesTheCurrentDirectory()
 {
     const QString path = writePackage(u"windows"_s);
     StartupUnpacking unpacking(path, makeRunFolder(path));
-    // Unpacked, and not entered: the window is still being made in this directory.
+    // Unpacked, and the current directory left alone: the window is still being made.
     LoadedLabWork loaded = unpacking.take();
     const auto release = qScopeGuard([&] { releaseLabWork(loaded); });
     QVERIFY(loaded.extractedFiles);
@@ -181,10 +182,11 @@ void TestStartupUnpacking::workerLeavesTheCurrentDirectory()
         QVERIFY2(QFileInfo::exists(file), qPrintable(file));
     QCOMPARE(QDir::currentPath(), m_startDirectory);
     QVERIFY(!loaded.labWork);
-    // The window's part enters the folder and loads.
+    // The window's part loads the lab work from the run folder; the current directory stays.
     loaded = loadUnpacked(path, std::move(loaded));
     QVERIFY(loaded.labWork);
-    QCOMPARE(QDir::currentPath(), loaded.runFolder->path());
+    QCOMPARE(loaded.labWork->Folder().root(), loaded.runFolder->path());
+    QCOMPARE(QDir::currentPath(), m_startDirectory);
 }
 
 void TestStartupUnpacking::untakenPackageLeavesNothing()

@@ -40,7 +40,7 @@ public:
         write(u"labwork.lbw"_s, u"[Bench]\nType=Experiment\nTitle=Bench\n"_s + keys);
         m_chapter.reset();
         m_descriptor = std::make_unique<TIniFile>(m_lab.filePath(u"labwork.lbw"_s));
-        m_chapter = std::make_unique<TExperimentChapter>(u"Bench"_s, m_descriptor.get());
+        m_chapter = std::make_unique<TExperimentChapter>(u"Bench"_s, m_descriptor.get(), LabFolder(m_lab.path()));
         return *m_chapter;
     }
 

@@ -42,6 +42,8 @@ public:
         }
     }
 
+    QString path() const { return m_dir.path(); }
+
     void writeBytes(const QString &name, const QByteArray &bytes)
     {
         kelvo::test::writeFile(QDir(m_dir.path()), name, bytes);
@@ -54,7 +56,7 @@ public:
             "\xEF\xBB\xBF" + QString(u"[Quiz]\nType=Examination\n"_s + keys).toUtf8());
         m_chapter.reset();
         m_descriptor = std::make_unique<TIniFile>(m_dir.filePath(u"labwork.lbw"_s));
-        m_chapter = std::make_unique<TTaskChapter>(u"Quiz"_s, m_descriptor.get());
+        m_chapter = std::make_unique<TTaskChapter>(u"Quiz"_s, m_descriptor.get(), LabFolder(m_dir.path()));
         return *m_chapter;
     }
 
@@ -133,7 +135,7 @@ void TestQuiz::questionFiles()
              u"c003.q0011.vA.q"_s, u"c003.q011.vA.q"_s, u"c004.q001.vA.q"_s, u"xc003.q001.vA.q"_s,
              u"c003.q002.range.q"_s, u"C003.Q002.RANGE.Q"_s, u"C003.Q003.Range.q"_s, u"c003.q1000.vA.q"_s })
         folder.write({ name, QString() });
-    const kelvo::LabFolder lab;
+    const kelvo::LabFolder lab(folder.path());
     const QuestionFiles files(lab, 3);
 
     QCOMPARE(files.variantPattern(1), u"c003.q001.v*.q"_s);

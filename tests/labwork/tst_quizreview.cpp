@@ -60,7 +60,7 @@ void TestQuizReviewWriter::initTestCase()
 // The review page of the questions, cut into its questions.
 Shown TestQuizReviewWriter::review(const Questions &questions, const QStringList &results, bool showExpected)
 {
-    TTaskChapter chapter(u"Quiz"_s, m_descriptor.get());
+    TTaskChapter chapter(u"Quiz"_s, m_descriptor.get(), kelvo::LabFolder(m_dir.path()));
     chapter.PageQuestions = questions;
     const QString page = kelvo::decodeWindows1251(kelvo::quizReviewPage(chapter, results, showExpected));
     static const QRegularExpression question(

@@ -4,6 +4,7 @@
 #include "MetafileWriter.h"
 #include "pictures/PictureErrors.h"
 #include "pictures/SchemaPicture.h"
+#include "platform/LabFolder.h"
 
 #include <QBuffer>
 #include <QPainter>
@@ -119,9 +120,8 @@ void TestSchemaPicture::loadsEachFormatAtItsSize()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     writeFile(QDir(dir.path()), fileOnDisk, bytes);
-    CurrentDirectory current(dir.path());
 
-    const SchemaPicture picture = SchemaPicture::load(nameGiven);
+    const SchemaPicture picture = SchemaPicture::load(LabFolder(dir.path()), nameGiven);
     QCOMPARE(picture.size(), size);
     const QImage image = picture.image();
     QCOMPARE(image.size(), size);
@@ -177,10 +177,9 @@ void TestSchemaPicture::rejectsWhatItCannotShow()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     writeFile(QDir(dir.path()), fileOnDisk, bytes);
-    CurrentDirectory current(dir.path());
 
     try {
-        SchemaPicture::load(nameGiven);
+        SchemaPicture::load(LabFolder(dir.path()), nameGiven);
         QFAIL("loaded");
     } catch (const ERuntimeError &error) {
         QCOMPARE(error.message(), message);

@@ -3,6 +3,7 @@
 
 #include "common/TestSupport.h"
 #include "pictures/SchemaPicture.h"
+#include "platform/LabFolder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -94,9 +95,8 @@ void TestToolFixtures::opensAtItsSizeAndLooksLikeTheExport()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QVERIFY(QFile::copy(source, dir.filePath(file.toUpper())));
-    kelvo::test::CurrentDirectory current(dir.path());
 
-    const SchemaPicture picture = SchemaPicture::load(file);
+    const SchemaPicture picture = SchemaPicture::load(LabFolder(dir.path()), file);
     QCOMPARE(picture.size(), size);
     const QImage image = picture.image();
     QCOMPARE(image.size(), size);

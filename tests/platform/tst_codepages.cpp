@@ -1,4 +1,5 @@
 #include "platform/CodePages.h"
+#include "platform/HtmlCharset.h"
 
 #include <QProcess>
 #include <QTest>
@@ -17,6 +18,8 @@ private Q_SLOTS:
     void htmlEncodingKeepsWhatTheCodePageLacks();
     void dataTextDecoding_data();
     void dataTextDecoding();
+    void encodingGuess_data();
+    void encodingGuess();
     void utf8Validation_data();
     void utf8Validation();
 };
@@ -103,6 +106,42 @@ void TestCodePages::dataTextDecoding()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
     QCOMPARE(decodeDataText(bytes), text);
+}
+
+void TestCodePages::encodingGuess_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<TextEncoding>("encoding");
+    QTest::addColumn<QByteArray>("charset"); // of the same bytes as a document
+
+    QTest::newRow("Windows-1251") << QByteArray("\xC7\xE0\xEA\xEE\xED") << TextEncoding::Windows1251
+                                  << QByteArray("windows-1251");
+    QTest::newRow("ASCII") << QByteArray("plain") << TextEncoding::Windows1251 << QByteArray("windows-1251");
+    QTest::newRow("empty") << QByteArray() << TextEncoding::Windows1251 << QByteArray("windows-1251");
+    QTest::newRow("UTF-8 without byte order mark")
+        << QStringLiteral("Закон").toUtf8() << TextEncoding::Utf8 << QByteArray("utf-8");
+    QTest::newRow("Windows-1251 that looks almost like UTF-8")
+        << QByteArray("\xD0\xB0\xD0") << TextEncoding::Windows1251 << QByteArray("windows-1251");
+    QTest::newRow("UTF-8 byte order mark, then no UTF-8")
+        << QByteArray("\xEF\xBB\xBF\xC7") << TextEncoding::Utf8 << QByteArray("utf-8");
+    QTest::newRow("UTF-16LE byte order mark")
+        << QByteArray("\xFF\xFE\x17\x04", 4) << TextEncoding::Utf16LE << QByteArray("utf-16le");
+    QTest::newRow("UTF-16BE byte order mark")
+        << QByteArray("\xFE\xFF\x04\x17", 4) << TextEncoding::Utf16BE << QByteArray("utf-16be");
+    // What a document declares comes before the guess, and after a byte order mark.
+    QTest::newRow("declared charset") << QByteArray("<meta charset=\"KOI8-R\"><p>\xFA</p>") << TextEncoding::Windows1251
+                                      << QByteArray("koi8-r");
+    QTest::newRow("byte order mark before a declared charset")
+        << QByteArray("\xEF\xBB\xBF<meta charset=\"koi8-r\">") << TextEncoding::Utf8 << QByteArray("utf-8");
+}
+
+void TestCodePages::encodingGuess()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(TextEncoding, encoding);
+    QFETCH(QByteArray, charset);
+    QCOMPARE(guessTextEncoding(bytes), encoding);
+    QCOMPARE(htmlCharset(bytes), charset);
 }
 
 void TestCodePages::utf8Validation_data()

@@ -165,17 +165,17 @@ void TestLabFolder::matchListsInStableOrder()
 
 void TestLabFolder::readLabFileReportsTheNameAsOpened()
 {
-    const CurrentDirectory inLab(m_root);
-    QCOMPARE(readLabFile(u"PICTURES\\FIG1.gif"), QByteArray("g"));
+    const LabFolder lab(m_root);
+    QCOMPARE(readLabFile(lab, u"PICTURES\\FIG1.gif"), QByteArray("g"));
     try {
-        readLabFile(u"docs\\absent.htm");
+        readLabFile(lab, u"docs\\absent.htm");
         QFAIL("no error raised");
     } catch (const EFOpenError &error) {
         QCOMPARE(error.message(), QStringLiteral("Cannot open file ./docs/absent.htm"));
     }
-    QVERIFY_THROWS_EXCEPTION(EFOpenError, readLabFile(u"pictures")); // a folder
-    QVERIFY_THROWS_EXCEPTION(EFOpenError, readLabFile(u""));
-    QCOMPARE(messageOf([] { readLabFile(u"etc\\passwd"); }), QStringLiteral("Cannot open file ./etc/passwd"));
+    QVERIFY_THROWS_EXCEPTION(EFOpenError, readLabFile(lab, u"pictures")); // a folder
+    QVERIFY_THROWS_EXCEPTION(EFOpenError, readLabFile(lab, u""));
+    QCOMPARE(messageOf([&] { readLabFile(lab, u"etc\\passwd"); }), QStringLiteral("Cannot open file ./etc/passwd"));
 }
 
 void TestLabFolder::rootReachedThroughALink()

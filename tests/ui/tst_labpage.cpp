@@ -1323,9 +1323,9 @@ void TestLabPage::pictureCache()
     Lab lab(TwoVariants);
     // Room for three pictures of 200 × 100.
     PictureCache cache(3 * 200 * 100);
-    const kelvo::SchemaPicture first = cache.load(u"open.png"_s);
-    cache.load(u"header.png"_s);
-    cache.load(u"third.png"_s); // 120 × 80
+    const kelvo::SchemaPicture first = cache.load(lab.work->Folder(), u"open.png"_s);
+    cache.load(lab.work->Folder(), u"header.png"_s);
+    cache.load(lab.work->Folder(), u"third.png"_s); // 120 × 80
     QCOMPARE(cache.count(), 3);
 
     QString name = u"open.png"_s;
@@ -1335,14 +1335,14 @@ void TestLabPage::pictureCache()
         name = u"OPEN.PNG"_s;
     } else if (change == u"delete") {
         QVERIFY(QFile::remove(name));
-        QVERIFY_THROWS_EXCEPTION(EFOpenError, cache.load(name));
+        QVERIFY_THROWS_EXCEPTION(EFOpenError, cache.load(lab.work->Folder(), name));
         QCOMPARE(cache.count(), kept);
         return;
     } else if (change == u"fourth") {
-        cache.load(u"closed.bmp"_s); // 300 × 150 leaves room for only the smallest beside it
+        cache.load(lab.work->Folder(), u"closed.bmp"_s); // 300 × 150 leaves room for only the smallest beside it
         QCOMPARE(cache.count(), 2);
     }
-    const kelvo::SchemaPicture again = cache.load(name);
+    const kelvo::SchemaPicture again = cache.load(lab.work->Folder(), name);
     QCOMPARE(again.image().constBits() != first.image().constBits(), decodedAgain);
     QCOMPARE(cache.count(), kept);
     QCOMPARE(again.size(), change == u"rewrite" ? QSize(201, 100) : QSize(200, 100));

@@ -144,7 +144,7 @@ void TestQuizReview::reviewShowsAnswersAndMarks()
             .arg(review)
             .toUtf8());
     const TIniFile descriptor(m_dir.filePath(QStringLiteral("labwork.lbw")));
-    TTaskChapter chapter(QStringLiteral("Quiz"), &descriptor);
+    TTaskChapter chapter(QStringLiteral("Quiz"), &descriptor, kelvo::LabFolder(m_dir.path()));
     QVERIFY(loadDocument(m_viewer, chapter.GetHTML()));
     evaluate(answer + QStringLiteral(" true"));
 
