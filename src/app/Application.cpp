@@ -26,8 +26,9 @@ int runWindow(int &argc, char **argv, const QStringList &arguments, const QStrin
 {
     const QString path = chooseStartPath(arguments);
     // Made first: without a runtime folder of the session, the toolkit's runtime files go into it.
-    std::unique_ptr<RunFolder> runFolder = makeRunFolder(path);
-    keepRuntimeFilesIn(*runFolder);
+    LoadedLabWork opened = openPackage(path);
+    makeRunFolder(opened);
+    keepRuntimeFilesIn(*opened.runFolder);
     // The web engine takes its flags only before the application object exists; the engine itself
     // is loaded once the menu has painted (THtmlViewer::warmUp). The environment changes here,
     // before the worker below starts: the C library's own readers of it (the time zone for the
@@ -35,7 +36,7 @@ int runWindow(int &argc, char **argv, const QStringList &arguments, const QStrin
     THtmlViewer::prepareEngine();
     // The package unpacks while the application and the window are made; the window loads the
     // lab work from it before anything is shown.
-    auto unpacking = std::make_unique<StartupUnpacking>(path, std::move(runFolder));
+    auto unpacking = std::make_unique<StartupUnpacking>(std::move(opened));
     // Meanwhile the font configuration loads beside them, ready for the window's first font.
     std::future<void> fontConfiguration = pictures::loadFontConfigurationAhead();
     QApplication application(argc, argv);

@@ -62,7 +62,7 @@ void printReport(const check::CheckReport &report, bool json)
 
 } // namespace
 
-int runCheck(const QString &path, bool json, std::unique_ptr<RunFolder> runFolder)
+int runCheck(LoadedLabWork opened, bool json)
 {
     SeedRandomFromClock();
     const QuietModelMessages quiet;
@@ -74,7 +74,10 @@ int runCheck(const QString &path, bool json, std::unique_ptr<RunFolder> runFolde
             TerminationSignals::endBySignal(caught);
         }
     };
-    LoadedLabWork loaded = loadLabWork(path, std::move(runFolder));
+    const QString path = opened.path;
+    // Listed from the opening that unpacks it.
+    const std::optional<QList<PackageEntryInfo>> entries = opened.package ? opened.package->entries() : std::nullopt;
+    LoadedLabWork loaded = loadUnpacked(unpackPackage(std::move(opened)));
     endIfSignalled(loaded);
     if (!loaded.labWork) {
         printLine(stderr, loaded.errorMessage);
@@ -93,7 +96,7 @@ int runCheck(const QString &path, bool json, std::unique_ptr<RunFolder> runFolde
     setup.descriptorPath = loaded.readPath;
     setup.labFolder = QFileInfo(loaded.readPath).absolutePath();
     if (loaded.extractedFiles)
-        setup.packageEntries = listPackageEntries(path).value_or(QList<check::PackageEntry>());
+        setup.packageEntries = entries.value_or(QList<check::PackageEntry>());
     setup.pictureProbe = probeSchemaPicture;
     setup.locale = QLocale();
     const check::CheckReport report = check::checkLabWork(*loaded.labWork, setup);

@@ -1,18 +1,15 @@
 #pragma once
 
-#include <QString>
-
-#include <memory>
-
 namespace kelvo {
 
-class RunFolder;
+struct LoadedLabWork;
 
 // kelvo --check PATH [--json]: loads PATH as start-up does, checks the lab work and prints the
 // findings, one per line, and a summary (or one JSON object). Returns 0 without errors, 1 with
 // errors or when PATH cannot be loaded at all (the start-up message then goes to standard error).
-// Needs an application object for the picture decoders; `runFolder` is the one made before it
-// (makeRunFolder, keepRuntimeFilesIn), so that the toolkit's runtime files go with the run.
-int runCheck(const QString &path, bool json, std::unique_ptr<RunFolder> runFolder);
+// Needs an application object for the picture decoders; `opened` is PATH opened, with its run
+// folder made, before it (openPackage, makeRunFolder, keepRuntimeFilesIn), so that the toolkit's
+// runtime files go with the run.
+int runCheck(LoadedLabWork opened, bool json);
 
 } // namespace kelvo

@@ -96,12 +96,13 @@ int runKelvo(int argc, char *argv[], const MainWindowHook &hook)
         }
         // Made first, as a window run's: without a runtime folder of the session, the toolkit's
         // runtime files go into it.
-        std::unique_ptr<RunFolder> runFolder = makeRunFolder(rest.first());
-        keepRuntimeFilesIn(*runFolder);
+        LoadedLabWork opened = openPackage(rest.first());
+        makeRunFolder(opened);
+        keepRuntimeFilesIn(*opened.runFolder);
         // Pictures are decoded as the experiment page does, which needs the GUI module, not a screen.
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QGuiApplication application(argc, argv);
-        return runCheck(rest.first(), json, std::move(runFolder));
+        return runCheck(std::move(opened), json);
     }
     QString reportFolder = qEnvironmentVariable(ReportFolderVariable);
     QString student;

@@ -84,7 +84,7 @@ void TMainForm::FormCreate(const QStringList &arguments, std::unique_ptr<kelvo::
         QMessageBox box(QMessageBox::NoIcon, Texts::ApplicationTitle, text, QMessageBox::Ok, this);
         box.exec();
     })] { setActivationErrorHandler(previous); });
-    m_loaded = unpacking ? loadUnpacked(unpacking->path(), unpacking->take()) : loadLabWork(chooseStartPath(arguments));
+    m_loaded = unpacking ? loadUnpacked(unpacking->take()) : loadLabWork(chooseStartPath(arguments));
     if (!m_loaded.labWork) {
         showStartupError(m_loaded.errorMessage);
         return;

@@ -28,6 +28,30 @@ void createLabWork(LoadedLabWork &loaded, const QString &path)
     }
 }
 
+// What the package unpacks to, when it opens.
+std::optional<quint64> unpackedBytes(const PackageExtractor *package)
+{
+    const std::optional<QList<PackageEntryInfo>> entries = package ? package->entries() : std::nullopt;
+    if (!entries)
+        return std::nullopt;
+    quint64 total = 0;
+    for (const PackageEntryInfo &entry : *entries)
+        total += entry.size; // bounded by the extraction's limits
+    return total;
+}
+
+// The message for a package that did not open: a file that cannot be opened or read says so;
+// one that can, but is no plain ZIP archive, is damaged.
+void refusePackage(LoadedLabWork &loaded)
+{
+    if (loaded.package->isUnreadable()) {
+        loaded.errorMessage = format(Texts::CannotOpenFile, { loaded.path });
+        return;
+    }
+    loaded.errorMessage = format(Texts::DamagedPackage, { loaded.path });
+    loaded.packageProblem = loaded.package->problem();
+}
+
 } // namespace
 
 bool isDescriptorPath(const QString &path)
@@ -42,26 +66,22 @@ QString chooseStartPath(const QStringList &arguments)
     return QDir::current().absoluteFilePath(QStringLiteral("data.lwz"));
 }
 
-// What the package unpacks to, when `path` names one.
-std::optional<quint64> unpackedBytes(const QString &path)
+LoadedLabWork openPackage(const QString &path)
 {
-    if (isDescriptorPath(path))
-        return std::nullopt;
-    const std::optional<QList<PackageEntryInfo>> entries = listPackageEntries(path);
-    if (!entries)
-        return std::nullopt;
-    quint64 total = 0;
-    for (const PackageEntryInfo &entry : *entries)
-        total += entry.size; // bounded by the extraction's limits
-    return total;
+    LoadedLabWork loaded;
+    loaded.path = path;
+    if (!isDescriptorPath(path))
+        loaded.package = std::make_unique<PackageExtractor>(path);
+    return loaded;
 }
 
-std::unique_ptr<RunFolder> makeRunFolder(const QString &path)
+void makeRunFolder(LoadedLabWork &loaded)
 {
     RunFolder::sweepStaleRunFolders(RunFolder::temporaryFolder());
     if (const QString runtime = usableRuntimeFolder(); !runtime.isEmpty())
         RunFolder::sweepStaleRunFolders(runtime);
-    return std::make_unique<RunFolder>(runFolderParent([&path] { return unpackedBytes(path); }));
+    const PackageExtractor *package = loaded.package.get();
+    loaded.runFolder = std::make_unique<RunFolder>(runFolderParent([package] { return unpackedBytes(package); }));
 }
 
 void keepRuntimeFilesIn(RunFolder &runFolder)
@@ -73,30 +93,30 @@ void keepRuntimeFilesIn(RunFolder &runFolder)
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
 }
 
-LoadedLabWork unpackPackage(const QString &path, std::unique_ptr<RunFolder> runFolder)
+LoadedLabWork unpackPackage(LoadedLabWork loaded)
 {
-    LoadedLabWork loaded;
-    loaded.runFolder = std::move(runFolder);
-    if (isDescriptorPath(path))
+    if (isDescriptorPath(loaded.path))
         return loaded;
-    if (!isPlainZipArchive(path)) {
-        loaded.errorMessage = format(Texts::DamagedPackage, { path });
-        loaded.packageProblem = QStringLiteral("not a plain ZIP archive");
+    const QString &path = loaded.path;
+    if (!loaded.package->isOpen()) {
+        refusePackage(loaded);
+        loaded.package.reset();
         return loaded;
     }
     if (!loaded.runFolder)
-        loaded.runFolder = makeRunFolder(path);
+        makeRunFolder(loaded);
     loaded.extractedFiles = QStringList();
     if (!loaded.runFolder->isValid()) {
         // No folder to unpack into (no usable temporary folder): nothing is unpacked anywhere
         // else, and the descriptor is missing where it was to be.
+        loaded.package.reset();
         loaded.descriptorPath = QDir(loaded.runFolder->intendedPath()).filePath(DescriptorName);
         loaded.errorMessage = format(Texts::DescriptorError, { loaded.descriptorPath });
         return loaded;
     }
     QString folder = loaded.runFolder->path();
     const auto extract = [&] {
-        return extractPackage(path, folder, [&](const QString &file) { loaded.extractedFiles->append(file); });
+        return loaded.package->extractTo(folder, [&](const QString &file) { loaded.extractedFiles->append(file); });
     };
     ExtractionResult extraction = extract();
     if (!extraction.ok && extraction.destinationFull
@@ -108,6 +128,7 @@ LoadedLabWork unpackPackage(const QString &path, std::unique_ptr<RunFolder> runF
             extraction = extract();
         }
     }
+    loaded.package.reset();
     loaded.descriptorPath = QDir(folder).absoluteFilePath(DescriptorName);
     if (!extraction.ok) {
         // A full disk is no fault of the package: say where the room is missing.
@@ -119,10 +140,10 @@ LoadedLabWork unpackPackage(const QString &path, std::unique_ptr<RunFolder> runF
     return loaded;
 }
 
-LoadedLabWork loadUnpacked(const QString &path, LoadedLabWork loaded)
+LoadedLabWork loadUnpacked(LoadedLabWork loaded)
 {
-    if (isDescriptorPath(path)) {
-        const QFileInfo info(path);
+    if (isDescriptorPath(loaded.path)) {
+        const QFileInfo info(loaded.path);
         loaded.descriptorPath = info.absoluteFilePath();
         QString folder = info.absolutePath();
         QString descriptor = loaded.descriptorPath;
@@ -130,7 +151,7 @@ LoadedLabWork loadUnpacked(const QString &path, LoadedLabWork loaded)
             // Qt's file functions would lose bytes of the folder's name (no UTF-8): it is read
             // through a link in the run's own folder, which they can name.
             if (!loaded.runFolder)
-                loaded.runFolder = makeRunFolder(path);
+                makeRunFolder(loaded);
             if (const QString link = loaded.runFolder->makeLabLink(folder); !link.isEmpty()) {
                 folder = link;
                 descriptor = QDir(link).filePath(info.fileName());
@@ -149,14 +170,15 @@ LoadedLabWork loadUnpacked(const QString &path, LoadedLabWork loaded)
     return loaded;
 }
 
-LoadedLabWork loadLabWork(const QString &path, std::unique_ptr<RunFolder> runFolder)
+LoadedLabWork loadLabWork(const QString &path)
 {
-    return loadUnpacked(path, unpackPackage(path, std::move(runFolder)));
+    return loadUnpacked(unpackPackage(openPackage(path)));
 }
 
 void releaseLabWork(LoadedLabWork &loaded)
 {
     loaded.labWork.reset();
+    loaded.package.reset();
     if (loaded.extractedFiles) {
         for (const QString &file : std::as_const(*loaded.extractedFiles))
             QFile::remove(file);

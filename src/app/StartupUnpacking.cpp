@@ -2,10 +2,9 @@
 
 namespace kelvo {
 
-StartupUnpacking::StartupUnpacking(const QString &path, std::unique_ptr<RunFolder> runFolder)
-    : m_path(path)
-    , m_result(std::async(std::launch::async,
-          [path, folder = std::move(runFolder)]() mutable { return unpackPackage(path, std::move(folder)); }))
+StartupUnpacking::StartupUnpacking(LoadedLabWork opened)
+    : m_result(std::async(
+        std::launch::async, [opened = std::move(opened)]() mutable { return unpackPackage(std::move(opened)); }))
 {
 }
 

@@ -2,7 +2,6 @@
 
 #include "app/StartupLoader.h"
 
-#include <QString>
 #include <QtGlobal>
 
 #include <future>
@@ -18,17 +17,16 @@ namespace kelvo {
 class StartupUnpacking final
 {
 public:
-    // `runFolder` is the folder made for the package before the application (makeRunFolder).
-    StartupUnpacking(const QString &path, std::unique_ptr<RunFolder> runFolder);
+    // `opened` is the package opened, with the run folder made for it, before the application
+    // (openPackage, makeRunFolder).
+    explicit StartupUnpacking(LoadedLabWork opened);
     ~StartupUnpacking();
     Q_DISABLE_COPY_MOVE(StartupUnpacking)
 
-    const QString &path() const { return m_path; }
     // Waits for the worker and hands over what it left; once only.
     LoadedLabWork take();
 
 private:
-    QString m_path;
     std::future<LoadedLabWork> m_result;
 };
 

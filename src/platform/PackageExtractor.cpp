@@ -71,26 +71,27 @@ struct OpenedArchive
     ZipArchive archive;
     FileIdentity file; // the archive file's, with its size
     QString problem;
+    bool unreadable = false; // the file itself could not be opened or read
 };
 
 OpenedArchive openPlainZip(const QString &path)
 {
     FileDescriptor file = openRegularFileForReading(path);
     if (!file.isValid())
-        return { nullptr, {},
-            QStringLiteral("cannot open the package as a regular file: ") + FolderHandle::lastError() };
+        return { nullptr, {}, QStringLiteral("cannot open the package as a regular file: ") + FolderHandle::lastError(),
+            true };
     const std::optional<FileIdentity> identity = fileIdentity(file.get());
     if (!identity)
-        return { nullptr, {}, QStringLiteral("cannot read the package's size: ") + FolderHandle::lastError() };
+        return { nullptr, {}, QStringLiteral("cannot read the package's size: ") + FolderHandle::lastError(), true };
     const QByteArray start = readFileStart(file.get(), FirstEntrySignature.size());
     if (start != FirstEntrySignature && start != EmptyArchiveSignature)
-        return { nullptr, {}, QStringLiteral("not a plain ZIP archive") };
+        return { nullptr, {}, QStringLiteral("not a plain ZIP archive"), false };
     int code = ZIP_ER_OK;
     zip_t *archive = zip_fdopen(file.get(), ZIP_RDONLY, &code);
     if (!archive)
-        return { nullptr, {}, QStringLiteral("not a readable ZIP archive: ") + zipErrorText(code) };
+        return { nullptr, {}, QStringLiteral("not a readable ZIP archive: ") + zipErrorText(code), false };
     file.release(); // the archive has taken the descriptor over
-    return { ZipArchive(archive), *identity, {} };
+    return { ZipArchive(archive), *identity, {}, false };
 }
 
 // libzip does not expose the entry's flag bits. Asked for a name "strictly", it returns the stored
@@ -422,15 +423,50 @@ ExtractionResult failure(const QString &problem, bool destinationFull = false)
 
 } // namespace
 
+struct PackageExtractor::Opened
+{
+    OpenedArchive archive;
+};
+
+PackageExtractor::PackageExtractor(const QString &archivePath)
+    : m_path(archivePath)
+    , m_opened(std::make_unique<Opened>(Opened { openPlainZip(archivePath) }))
+{
+}
+
+PackageExtractor::~PackageExtractor() = default;
+
+bool PackageExtractor::isOpen() const
+{
+    return m_opened->archive.archive != nullptr;
+}
+
+bool PackageExtractor::isUnreadable() const
+{
+    return m_opened->archive.unreadable;
+}
+
+const QString &PackageExtractor::problem() const
+{
+    return m_opened->archive.problem;
+}
+
 bool isPlainZipArchive(const QString &path)
 {
-    return openPlainZip(path).archive != nullptr;
+    return PackageExtractor(path).isOpen();
 }
 
 ExtractionResult extractPackage(const QString &archivePath, const QString &destinationFolder,
     const FileWrittenHandler &onFileWritten, const ExtractionLimits &limits)
 {
-    const OpenedArchive opened = openPlainZip(archivePath);
+    return PackageExtractor(archivePath).extractTo(destinationFolder, onFileWritten, limits);
+}
+
+ExtractionResult PackageExtractor::extractTo(
+    const QString &destinationFolder, const FileWrittenHandler &onFileWritten, const ExtractionLimits &limits)
+{
+    const QString &archivePath = m_path;
+    const OpenedArchive &opened = m_opened->archive;
     if (!opened.archive)
         return failure(opened.problem);
     const Plan plan = planExtraction(opened.archive.get(), opened.file.size, limits);
@@ -476,7 +512,12 @@ ExtractionResult extractPackage(const QString &archivePath, const QString &desti
 
 std::optional<QList<PackageEntryInfo>> listPackageEntries(const QString &archivePath)
 {
-    const OpenedArchive opened = openPlainZip(archivePath);
+    return PackageExtractor(archivePath).entries();
+}
+
+std::optional<QList<PackageEntryInfo>> PackageExtractor::entries() const
+{
+    const OpenedArchive &opened = m_opened->archive;
     if (!opened.archive)
         return std::nullopt;
     zip_t *archive = opened.archive.get();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -39,8 +40,9 @@ struct ExtractionResult
     // On success: the full path of every file written, each once, in the archive order of the
     // entries that first wrote them.
     QStringList writtenFiles;
-    // On failure: a short English reason for logs and tests; users see the damaged-package message,
-    // or, when the destination had no room, that the temporary folder is full.
+    // On failure: a short English reason for logs and tests; users see that the file cannot be
+    // opened (PackageExtractor::isUnreadable), that the temporary folder is full (when the
+    // destination had no room), or else the damaged-package message.
     QString problem;
     // On failure: the destination's file system had no room for the files (no space, no free
     // inodes, a quota or the process's file size limit), whatever the package holds.
@@ -79,6 +81,35 @@ struct PackageEntryInfo
 // The entries extractPackage would write, in archive order, without writing anything; nothing
 // when the file is no plain ZIP archive.
 std::optional<QList<PackageEntryInfo>> listPackageEntries(const QString &archivePath);
+
+// A package opened once, so that it is checked, measured and unpacked from the one opening (the
+// functions above open it anew each time). Why it cannot be used is known once it is opened.
+class PackageExtractor final
+{
+public:
+    explicit PackageExtractor(const QString &archivePath);
+    ~PackageExtractor();
+    Q_DISABLE_COPY_MOVE(PackageExtractor)
+
+    // A plain ZIP archive (isPlainZipArchive), open for reading.
+    bool isOpen() const;
+    // The file itself could not be opened or read: it is missing, no regular file, or not to be
+    // read. Not open for any other reason, it is no plain ZIP archive.
+    bool isUnreadable() const;
+    // Why it is not open, a short English reason for logs and tests; empty when it is.
+    const QString &problem() const;
+
+    // As listPackageEntries and extractPackage.
+    std::optional<QList<PackageEntryInfo>> entries() const;
+    ExtractionResult extractTo(const QString &destinationFolder, const FileWrittenHandler &onFileWritten = {},
+        const ExtractionLimits &limits = {});
+
+private:
+    struct Opened;
+
+    QString m_path;
+    std::unique_ptr<Opened> m_opened;
+};
 
 // The version of the archive library that the extraction runs on, for the about box.
 QString archiveLibraryVersion();

@@ -221,30 +221,37 @@ void TestCheckCli::loadFailures_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("content"); // "-": no file
-    QTest::addColumn<bool>("descriptorMessage");
-    QTest::newRow("missing descriptor") << "absent.lbw" << QByteArray("-") << true;
-    QTest::newRow("binary descriptor without a section") << "binary.lbw" << QByteArray("\0\1\2x]\n", 7) << true;
-    QTest::newRow("package that is no archive") << "notzip.lwz" << QByteArray("not a zip") << false;
+    QTest::addColumn<QString>("message"); // %1: the path
+    QTest::addColumn<bool>("finding"); // the refusal is a finding of the check as well, with the reason
+
+    const QString descriptorMessage
+        = QStringLiteral("Ошибка чтения файла данных.\nФайл: \"%1\".\nЗавершение работы программы.\n");
+    QTest::newRow("missing descriptor") << "absent.lbw" << QByteArray("-") << descriptorMessage << false;
+    QTest::newRow("binary descriptor without a section")
+        << "binary.lbw" << QByteArray("\0\1\2x]\n", 7) << descriptorMessage << false;
+    QTest::newRow("package that is no archive")
+        << "notzip.lwz" << QByteArray("not a zip")
+        << QStringLiteral("Ошибка загрузки: поврежден файл данных \"%1\".\nЗавершение работы программы.\n") << true;
+    // Nothing to say about a package that is not there but that it is not.
+    QTest::newRow("missing package") << "absent.lwz" << QByteArray("-") << QStringLiteral("Cannot open file %1\n")
+                                     << false;
 }
 
 void TestCheckCli::loadFailures()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, content);
-    QFETCH(bool, descriptorMessage);
-    const QString path = content == "-" ? m_dir.filePath(name) : writeFile(QDir(m_dir.path()), name, content);
+    QFETCH(QString, message);
+    QFETCH(bool, finding);
+    const QString path = placeStartPath(QDir(m_dir.path()), name, content);
     const Run run = runKelvo({ QStringLiteral("--check"), path }, m_temp.path());
     QCOMPARE(run.exitCode, 1);
-    // A refused package is a finding of the check as well, with the reason.
-    if (descriptorMessage)
-        QCOMPARE(run.out, QString());
-    else
+    if (finding)
         QVERIFY2(
             run.out.startsWith(name + QStringLiteral(": error: ")) && run.out.contains(u"ZIP"), qPrintable(run.out));
-    const QString expected = descriptorMessage
-        ? QStringLiteral("Ошибка чтения файла данных.\nФайл: \"%1\".\nЗавершение работы программы.\n").arg(path)
-        : QStringLiteral("Ошибка загрузки: поврежден файл данных \"%1\".\nЗавершение работы программы.\n").arg(path);
-    QVERIFY2(run.err.endsWith(expected), qPrintable(run.err));
+    else
+        QCOMPARE(run.out, QString());
+    QVERIFY2(run.err.endsWith(message.arg(path)), qPrintable(run.err));
 }
 
 void TestCheckCli::usage()

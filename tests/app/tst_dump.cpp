@@ -117,35 +117,38 @@ void TestDump::descriptorUnderBothRegionalSettings()
 void TestDump::badInputGivesTheStartupMessage_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QByteArray>("content"); // "-" : no file at all
-    QTest::addColumn<bool>("descriptorMessage");
+    QTest::addColumn<QByteArray>("content"); // "-" : no file at all; "/": a folder
+    QTest::addColumn<QString>("message"); // %1: the path
 
+    const QString descriptorMessage
+        = QStringLiteral("Ошибка чтения файла данных.\nФайл: \"%1\".\nЗавершение работы программы.\n");
+    const QString damagedMessage
+        = QStringLiteral("Ошибка загрузки: поврежден файл данных \"%1\".\nЗавершение работы программы.\n");
+    const QString cannotOpenMessage = QStringLiteral("Cannot open file %1\n");
     QByteArray garbage(64 * 1024, '\0');
     QRandomGenerator random(7);
     for (char &b : garbage)
         b = char(random.bounded(256));
-    QTest::newRow("missing descriptor") << "absent.lbw" << QByteArray("-") << true;
-    QTest::newRow("binary garbage descriptor") << "garbage.lbw" << garbage << true;
-    QTest::newRow("huge lines without sections") << "huge.lbw" << QByteArray(8 * 1024 * 1024, 'a') << true;
-    QTest::newRow("empty descriptor") << "empty.lbw" << QByteArray() << true;
-    QTest::newRow("upper-case extension is a package") << "LABWORK.LBW" << QByteArray("[Header]\n") << false;
-    QTest::newRow("missing package") << "absent.lwz" << QByteArray("-") << false;
-    QTest::newRow("package that is no archive") << "notzip.lwz" << QByteArray("PK but not really") << false;
+    QTest::newRow("missing descriptor") << "absent.lbw" << QByteArray("-") << descriptorMessage;
+    QTest::newRow("binary garbage descriptor") << "garbage.lbw" << garbage << descriptorMessage;
+    QTest::newRow("huge lines without sections") << "huge.lbw" << QByteArray(8 * 1024 * 1024, 'a') << descriptorMessage;
+    QTest::newRow("empty descriptor") << "empty.lbw" << QByteArray() << descriptorMessage;
+    QTest::newRow("upper-case extension is a package") << "LABWORK.LBW" << QByteArray("[Header]\n") << damagedMessage;
+    QTest::newRow("missing package") << "absent.lwz" << QByteArray("-") << cannotOpenMessage;
+    QTest::newRow("folder for a package") << "folder.lwz" << QByteArray("/") << cannotOpenMessage;
+    QTest::newRow("package that is no archive") << "notzip.lwz" << QByteArray("PK but not really") << damagedMessage;
 }
 
 void TestDump::badInputGivesTheStartupMessage()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, content);
-    QFETCH(bool, descriptorMessage);
-    const QString path = content == "-" ? m_dir.filePath(name) : writeFile(QDir(m_dir.path()), name, content);
+    QFETCH(QString, message);
+    const QString path = placeStartPath(QDir(m_dir.path()), name, content);
     const Run run = runKelvo({ QStringLiteral("--dump"), path });
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QByteArray());
-    const QString expected = descriptorMessage
-        ? QStringLiteral("Ошибка чтения файла данных.\nФайл: \"%1\".\nЗавершение работы программы.\n").arg(path)
-        : QStringLiteral("Ошибка загрузки: поврежден файл данных \"%1\".\nЗавершение работы программы.\n").arg(path);
-    QCOMPARE(run.err, expected);
+    QCOMPARE(run.err, message.arg(path));
 }
 
 void TestDump::helpAndVersion()

@@ -123,7 +123,7 @@ void TestHostileCheck::packages_data()
         << assembleZip({ lbw, unknownMethod }) << damaged << 1 << QStringList { "compression method 77" };
     const QByteArray whole = assembleZip({ lbw, deflated("intro.htm", QByteArray(5000, 'x')) });
     QTest::newRow("format: truncated archive")
-        << whole.first(whole.size() - 30) << damaged << 1 << QStringList { "not a plain ZIP archive" };
+        << whole.first(whole.size() - 30) << damaged << 1 << QStringList { "not a readable ZIP archive" };
     RawEntry tenGigabytes = deflated("bomb.bin", QByteArray(1 << 20, '\0'));
     tenGigabytes.packed = QByteArray(1 << 20, '\x55');
     tenGigabytes.size = quint64(10) << 30;

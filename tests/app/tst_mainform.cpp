@@ -495,31 +495,34 @@ void TestMainForm::aboutBoxAndPageBarTellScreenReaders()
 void TestMainForm::startupMessages_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QByteArray>("content"); // "-": no file
-    QTest::addColumn<bool>("descriptorMessage");
+    QTest::addColumn<QByteArray>("content"); // "-": no file; "/": a folder
+    QTest::addColumn<QString>("message"); // %1: the path
 
-    QTest::newRow("missing package") << "absent.lwz" << QByteArray("-") << false;
-    QTest::newRow("no ZIP archive") << "text.lwz" << QByteArray("not an archive") << false;
-    QTest::newRow("upper-case descriptor extension") << "LABWORK.LBW" << QByteArray("[Header]\n") << false;
-    QTest::newRow("missing descriptor") << "absent.lbw" << QByteArray("-") << true;
+    const QString damaged
+        = QStringLiteral("Ошибка загрузки: поврежден файл данных \"%1\".\nЗавершение работы программы.");
+    const QString cannotOpen = QStringLiteral("Cannot open file %1");
+    QTest::newRow("missing package") << "absent.lwz" << QByteArray("-") << cannotOpen;
+    QTest::newRow("folder for a package") << "folder.lwz" << QByteArray("/") << cannotOpen;
+    QTest::newRow("no ZIP archive") << "text.lwz" << QByteArray("not an archive") << damaged;
+    QTest::newRow("upper-case descriptor extension") << "LABWORK.LBW" << QByteArray("[Header]\n") << damaged;
+    QTest::newRow("missing descriptor")
+        << "absent.lbw" << QByteArray("-")
+        << QStringLiteral("Ошибка чтения файла данных.\nФайл: \"%1\".\nЗавершение работы программы.");
 }
 
 void TestMainForm::startupMessages()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, content);
-    QFETCH(bool, descriptorMessage);
-    const QString path = content == "-" ? m_dir.filePath(name) : writeFile(QDir(m_dir.path()), name, content);
+    QFETCH(QString, message);
+    const QString path = placeStartPath(QDir(m_dir.path()), name, content);
     const auto seen = answerNextMessageBox();
     TMainForm form({ path });
     QVERIFY(form.StartupFailed());
     QVERIFY(seen->seen);
     QCOMPARE(seen->caption, QStringLiteral("Ошибка"));
     QCOMPARE(seen->icon, QMessageBox::Critical);
-    const QString expected = descriptorMessage
-        ? QStringLiteral("Ошибка чтения файла данных.\nФайл: \"%1\".\nЗавершение работы программы.").arg(path)
-        : QStringLiteral("Ошибка загрузки: поврежден файл данных \"%1\".\nЗавершение работы программы.").arg(path);
-    QCOMPARE(seen->text, expected);
+    QCOMPARE(seen->text, message.arg(path));
 }
 
 void TestMainForm::packageIsUnpackedAndCleanedUp()

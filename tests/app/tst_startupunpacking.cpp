@@ -52,6 +52,14 @@ Outcome outcomeOf(const LoadedLabWork &loaded)
     return outcome;
 }
 
+// The package opened, and its run folder made, as start-up does before the application.
+LoadedLabWork openedWithRunFolder(const QString &path)
+{
+    LoadedLabWork opened = openPackage(path);
+    makeRunFolder(opened);
+    return opened;
+}
+
 QStringList entriesOf(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
@@ -139,6 +147,7 @@ void TestStartupUnpacking::sameAsLoadingInOneGo_data()
     QTest::newRow("nominal: a descriptor read in place") << u"descriptor"_s << true;
     QTest::newRow("robustness: a package without a descriptor") << u"no descriptor"_s << false;
     QTest::newRow("robustness: no ZIP archive") << u"not a zip"_s << false;
+    QTest::newRow("robustness: no file") << u"missing"_s << false;
     QTest::newRow("robustness: an entry that fails its check") << u"damaged entry"_s << false;
 }
 
@@ -154,8 +163,8 @@ void TestStartupUnpacking::sameAsLoadingInOneGo()
     QCOMPARE(QDir::currentPath(), m_startDirectory);
     QCOMPARE(expected.loaded, loads);
 
-    StartupUnpacking unpacking(path, makeRunFolder(path));
-    LoadedLabWork loaded = loadUnpacked(unpacking.path(), unpacking.take());
+    StartupUnpacking unpacking(openedWithRunFolder(path));
+    LoadedLabWork loaded = loadUnpacked(unpacking.take());
     const auto release = qScopeGuard([&] { releaseLabWork(loaded); });
     const Outcome outcome = outcomeOf(loaded);
     QCOMPARE(outcome.loaded, expected.loaded);
@@ -172,7 +181,7 @@ void TestStartupUnpacking::sameAsLoadingInOneGo()
 void TestStartupUnpacking::workerLeavesTheCurrentDirectory()
 {
     const QString path = writePackage(u"windows"_s);
-    StartupUnpacking unpacking(path, makeRunFolder(path));
+    StartupUnpacking unpacking(openedWithRunFolder(path));
     // Unpacked, and the current directory left alone: the window is still being made.
     LoadedLabWork loaded = unpacking.take();
     const auto release = qScopeGuard([&] { releaseLabWork(loaded); });
@@ -183,7 +192,7 @@ void TestStartupUnpacking::workerLeavesTheCurrentDirectory()
     QCOMPARE(QDir::currentPath(), m_startDirectory);
     QVERIFY(!loaded.labWork);
     // The window's part loads the lab work from the run folder; the current directory stays.
-    loaded = loadUnpacked(path, std::move(loaded));
+    loaded = loadUnpacked(std::move(loaded));
     QVERIFY(loaded.labWork);
     QCOMPARE(loaded.labWork->Folder().root(), loaded.runFolder->path());
     QCOMPARE(QDir::currentPath(), m_startDirectory);
@@ -192,12 +201,12 @@ void TestStartupUnpacking::workerLeavesTheCurrentDirectory()
 void TestStartupUnpacking::untakenPackageLeavesNothing()
 {
     const QString path = writePackage(u"windows"_s);
-    std::unique_ptr<RunFolder> folder = makeRunFolder(path);
-    const QString run = folder->path();
+    LoadedLabWork opened = openedWithRunFolder(path);
+    const QString run = opened.runFolder->path();
     QVERIFY(!run.isEmpty());
     {
         // A run that ends before its window (a report folder it cannot write, a kill).
-        StartupUnpacking unpacking(path, std::move(folder));
+        StartupUnpacking unpacking(std::move(opened));
         QTRY_COMPARE(entriesOf(run).filter(QStringLiteral(".htm")), QStringList { u"a.htm"_s });
     }
     QVERIFY(!QFileInfo::exists(run));

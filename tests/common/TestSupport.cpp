@@ -79,6 +79,17 @@ DefaultLocale::~DefaultLocale()
     QLocale::setDefault(m_previous);
 }
 
+QString placeStartPath(const QDir &dir, const QString &name, const QByteArray &content)
+{
+    if (content == "-")
+        return dir.filePath(name);
+    if (content == "/") {
+        dir.mkpath(name);
+        return dir.filePath(name);
+    }
+    return writeFile(dir, name, content);
+}
+
 CurrentDirectory::CurrentDirectory(const QString &path)
     : m_previous(QDir::currentPath())
 {

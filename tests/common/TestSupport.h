@@ -33,6 +33,10 @@ QString writeFile(const QDir &dir, const QString &name, const QByteArray &bytes)
 // Writes a ZIP archive with the given entries (name, data), stored with deflate.
 void writeZip(const QString &path, const QList<QPair<QByteArray, QByteArray>> &entries);
 
+// The path a test starts the program with, dir/name: "-" as `content` leaves nothing there, "/"
+// makes a folder, anything else a file of those bytes.
+QString placeStartPath(const QDir &dir, const QString &name, const QByteArray &content);
+
 // Windows-1251 bytes of a text, with "\n" turned into CR LF as Windows editors save it.
 QByteArray windowsText(const QString &text);
 

@@ -324,21 +324,23 @@ void TestExtraction::recognisesPlainZipArchives_data()
     QTest::addColumn<int>("source");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("plain");
+    QTest::addColumn<bool>("unreadable"); // the file itself, whatever it holds
 
     const QByteArray valid = zipOf({ { "labwork.lbw", "[Header]\r\n" } });
     const auto bytes = int(Source::Bytes);
-    QTest::newRow("nominal: archive") << bytes << valid << true;
-    QTest::newRow("nominal: archive without entries") << bytes << emptyArchive() << true;
-    QTest::newRow("robustness: missing file") << int(Source::Missing) << QByteArray() << false;
-    QTest::newRow("robustness: folder") << int(Source::Folder) << QByteArray() << false;
-    QTest::newRow("robustness: FIFO (must not wait for a writer)") << int(Source::Fifo) << QByteArray() << false;
-    QTest::newRow("robustness: empty file") << bytes << QByteArray() << false;
-    QTest::newRow("robustness: text file") << bytes << QByteArray("[Header]\r\nTitle=x\r\n") << false;
+    QTest::newRow("nominal: archive") << bytes << valid << true << false;
+    QTest::newRow("nominal: archive without entries") << bytes << emptyArchive() << true << false;
+    QTest::newRow("robustness: missing file") << int(Source::Missing) << QByteArray() << false << true;
+    QTest::newRow("robustness: folder") << int(Source::Folder) << QByteArray() << false << true;
+    QTest::newRow("robustness: FIFO (must not wait for a writer)")
+        << int(Source::Fifo) << QByteArray() << false << true;
+    QTest::newRow("robustness: empty file") << bytes << QByteArray() << false << false;
+    QTest::newRow("robustness: text file") << bytes << QByteArray("[Header]\r\nTitle=x\r\n") << false << false;
     QTest::newRow("robustness: self-extracting program")
-        << bytes << ZipPatch(valid).prependProgram(programStub()).bytes() << false;
-    QTest::newRow("robustness: archive behind other data") << bytes << programStub() + valid << false;
-    QTest::newRow("robustness: truncated by one byte") << bytes << valid.first(valid.size() - 1) << false;
-    QTest::newRow("robustness: truncated to half") << bytes << valid.first(valid.size() / 2) << false;
+        << bytes << ZipPatch(valid).prependProgram(programStub()).bytes() << false << false;
+    QTest::newRow("robustness: archive behind other data") << bytes << programStub() + valid << false << false;
+    QTest::newRow("robustness: truncated by one byte") << bytes << valid.first(valid.size() - 1) << false << false;
+    QTest::newRow("robustness: truncated to half") << bytes << valid.first(valid.size() / 2) << false << false;
 }
 
 void TestExtraction::recognisesPlainZipArchives()
@@ -346,10 +348,15 @@ void TestExtraction::recognisesPlainZipArchives()
     QFETCH(int, source);
     QFETCH(QByteArray, bytes);
     QFETCH(bool, plain);
+    QFETCH(bool, unreadable);
 
     const Fixture fixture;
     fixture.place(Source(source), bytes);
     QCOMPARE(isPlainZipArchive(fixture.archive), plain);
+    const PackageExtractor package(fixture.archive);
+    QCOMPARE(package.isOpen(), plain);
+    QCOMPARE(package.isUnreadable(), unreadable);
+    QCOMPARE(package.problem().isEmpty(), plain);
 }
 
 void TestExtraction::unpacksFlat_data()
