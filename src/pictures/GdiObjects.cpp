@@ -2,7 +2,7 @@
 
 namespace kelvo::pictures::gdi {
 
-bool ObjectTable::add(Object object)
+bool ObjectTable::add(const Object &object)
 {
     int slot;
     if (!m_freed.empty()) {
@@ -13,15 +13,15 @@ bool ObjectTable::add(Object object)
     } else {
         return false;
     }
-    m_objects.insert(quint32(slot), std::move(object));
+    m_objects.insert(quint32(slot), object);
     return true;
 }
 
-bool ObjectTable::set(quint32 index, Object object)
+bool ObjectTable::set(quint32 index, const Object &object)
 {
     if (index >= quint32(m_capacity))
         return false;
-    m_objects.insert(index, std::move(object));
+    m_objects.insert(index, object);
     return true;
 }
 

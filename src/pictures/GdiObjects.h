@@ -178,9 +178,9 @@ public:
 
     // Puts an object into the lowest free slot; false when the table is full (as Windows, the
     // creation then fails and later records refer to other slots).
-    bool add(Object object);
+    bool add(const Object &object);
     // Puts an object into the given slot; false when it is outside the table.
-    bool set(quint32 index, Object object);
+    bool set(quint32 index, const Object &object);
     const Object *find(quint32 index) const;
     void remove(quint32 index);
 

@@ -136,7 +136,7 @@ LogRegion readRegion(const ByteReader &p)
 }
 
 void textOut(GdiPlayer &player, QPointF reference, QByteArrayView bytes, quint32 options, std::optional<QRectF> rect,
-    QList<qreal> advances)
+    const QList<qreal> &advances)
 {
     const LogFont &font = player.dc().font;
     GdiPlayer::TextOut out { reference, decodeMetafileText(bytes, font.charSet, font.faceName), options, rect, {} };
