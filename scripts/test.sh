@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Kelvo with warnings as errors and runs every test suite; builds
-# the Debian package and tries it in a fresh Debian system (scripts/test-package.sh); then
+# Installs what is missing, builds Kelvo with warnings as errors, runs clang-tidy over its sources
+# (scripts/check-tidy.sh) and runs every test suite; builds the Debian package and tries it in a
+# fresh Debian system (scripts/test-package.sh); then
 # builds the suites again with AddressSanitizer and UndefinedBehaviorSanitizer and runs them (the
 # suites that drive the web engine stay out of that run); then builds the fuzz targets with clang
 # and runs each for a bounded time on its seed corpus.
@@ -22,6 +23,8 @@ export QTWEBENGINE_DISABLE_SANDBOX=1
 # is a fault of the program.
 echo "== build"
 bash scripts/build.sh "$here/build-test" -DCMAKE_BUILD_TYPE=Debug
+echo "== clang-tidy"
+bash scripts/check-tidy.sh "$here/build-test"
 echo "== tests"
 (cd build-test && ctest --output-on-failure --timeout 300 -j2 -LE e2e)
 echo "== window tests"
@@ -49,6 +52,6 @@ CCACHE_BASEDIR="$here" CC=clang CXX=clang++ cmake -S "$here" -B "$here/build-fuz
   -DKELVO_FUZZ=ON -DKELVO_BUILD_TESTS=OFF >/dev/null
 CCACHE_BASEDIR="$here" cmake --build "$here/build-fuzz" --target "${fuzz_targets[@]}"
 echo "== fuzz"
-# About a minute in all; a crash, a hang, a leak or a sanitizer report fails the run.
+# Two minutes in all; a crash, a hang, a leak or a sanitizer report fails the run.
 unset ASAN_OPTIONS UBSAN_OPTIONS
 bash fuzz/run-fuzzers.sh "$here/build-fuzz" 15

@@ -131,14 +131,14 @@ void GdiPlayer::restoreDC(int which)
 
 // --- Objects ------------------------------------------------------------------------------------
 
-void GdiPlayer::createObject(Object object)
+void GdiPlayer::createObject(const Object &object)
 {
-    m_objects.add(std::move(object));
+    m_objects.add(object);
 }
 
-void GdiPlayer::createObjectAt(quint32 index, Object object)
+void GdiPlayer::createObjectAt(quint32 index, const Object &object)
 {
-    m_objects.set(index, std::move(object));
+    m_objects.set(index, object);
 }
 
 void GdiPlayer::selectObject(quint32 index)

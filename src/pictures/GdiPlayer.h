@@ -52,8 +52,8 @@ public:
     void restoreDC(int which);
 
     // Objects
-    void createObject(gdi::Object object); // WMF: lowest free slot
-    void createObjectAt(quint32 index, gdi::Object object); // EMF: named slot
+    void createObject(const gdi::Object &object); // WMF: lowest free slot
+    void createObjectAt(quint32 index, const gdi::Object &object); // EMF: named slot
     void selectObject(quint32 index);
     void selectStockObject(quint32 stock);
     void deleteObject(quint32 index);

@@ -143,10 +143,15 @@ ReportFolder::Outcome ReportFolder::replace(OwnFile &file, const QByteArray &byt
     }
     OwnFile written;
     written.name = file.name;
-    if (!writeAll(out.get(), bytes.constData(), bytes.size()) || !syncFile(out.get())
-        || !identify(written, std::move(out))) {
+    if (!writeAll(out.get(), bytes.constData(), bytes.size()) || !syncFile(out.get())) {
         setError(error, lastErrorReason());
         out.close();
+        m_folder.removeFile(temporary);
+        return Outcome::Failed;
+    }
+    // A descriptor that identify refuses is closed with its parameter.
+    if (!identify(written, std::move(out))) {
+        setError(error, lastErrorReason());
         m_folder.removeFile(temporary);
         return Outcome::Failed;
     }
