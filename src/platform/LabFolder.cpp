@@ -138,7 +138,7 @@ template <typename Text> QList<Text> splitLinesOf(Text text)
 
 } // namespace
 
-LabFolder::LabFolder(QString root)
+LabFolder::LabFolder(const QString &root)
     : m_root(QDir(root).absolutePath())
 {
 }

@@ -20,7 +20,7 @@ public:
     // `root` as given, not the folder's own name: a folder reached through a link keeps the
     // link's name, which Qt's file functions can name where the folder's own may hold bytes they
     // cannot (RunFolder::makeLabLink).
-    explicit LabFolder(QString root);
+    explicit LabFolder(const QString &root);
 
     const QString &root() const { return m_root; }
 
