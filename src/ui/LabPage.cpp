@@ -1,6 +1,7 @@
 #include "ui/LabPage.h"
 
 #include "labwork/ExperimentChapter.h"
+#include "labwork/KindCast.h"
 #include "labwork/LabWork.h"
 #include "text/Localization.h"
 #include "ui/AccessibleControls.h"
@@ -43,7 +44,7 @@ void TLabPage::setDeviceDialog(TDeviceDlg *dialog)
 
 TExperimentChapter *TLabPage::currentExperiment() const
 {
-    return m_labWork ? dynamic_cast<TExperimentChapter *>(m_labWork->CurrentChapter()) : nullptr;
+    return m_labWork ? kindCast<TExperimentChapter>(m_labWork->CurrentChapter()) : nullptr;
 }
 
 void TLabPage::guarded(const std::function<void()> &handler)

@@ -1,6 +1,7 @@
 #include "ui/SchemaView.h"
 
 #include "labwork/ExperimentChapter.h"
+#include "labwork/KindCast.h"
 #include "pictures/PictureLimits.h"
 #include "platform/TextFormat.h"
 #include "text/Localization.h"
@@ -206,7 +207,7 @@ std::vector<QWidget *> SchemaView::buildDeviceControls(const TExperimentChapter 
 
 QWidget *SchemaView::makeDeviceControl(const TSchemaDevice &device, int index, QPoint at)
 {
-    if (dynamic_cast<const TPassiveDevice *>(&device)) {
+    if (kindCast<const TPassiveDevice>(&device)) {
         auto *label = new TDevLabel(m_workField);
         label->ApplyProperties();
         label->move(at);
@@ -215,7 +216,7 @@ QWidget *SchemaView::makeDeviceControl(const TSchemaDevice &device, int index, Q
         connectDeviceKeys(label, static_cast<const TPassiveDevice &>(device).Ajustable);
         return label;
     }
-    if (dynamic_cast<const TMeasurementDevice *>(&device)) {
+    if (kindCast<const TMeasurementDevice>(&device)) {
         auto *edit = new TDevEdit(m_workField);
         edit->ApplyProperties();
         edit->move(at);
@@ -226,7 +227,7 @@ QWidget *SchemaView::makeDeviceControl(const TSchemaDevice &device, int index, Q
         connectDeviceKeys(edit, false);
         return edit;
     }
-    if (const auto *area = dynamic_cast<const TAreaDevice *>(&device)) {
+    if (const auto *area = kindCast<const TAreaDevice>(&device)) {
         auto *shape = new TDevShape(m_workField);
         shape->ApplyProperties();
         shape->setGeometry(at.x(), at.y(), sizeOnField(device.Width), sizeOnField(device.Height));
@@ -284,11 +285,11 @@ void SchemaView::UpdateDeviceTexts()
     for (int i = 0; i < count; ++i) {
         const TSchemaDevice *device = m_chapter->Devices.Device(i);
         QWidget *control = DeviceControls[size_t(i)];
-        if (dynamic_cast<const TPassiveDevice *>(device)) {
-            if (auto *label = dynamic_cast<TDevLabel *>(control))
+        if (kindCast<const TPassiveDevice>(device)) {
+            if (auto *label = qobject_cast<TDevLabel *>(control))
                 label->setCaption(kelvo::format(Texts::PassiveDeviceText, { device->Value, device->Unit }));
-        } else if (const auto *measurement = dynamic_cast<const TMeasurementDevice *>(device)) {
-            if (auto *edit = dynamic_cast<TDevEdit *>(control))
+        } else if (const auto *measurement = kindCast<const TMeasurementDevice>(device)) {
+            if (auto *edit = qobject_cast<TDevEdit *>(control))
                 showMeasurement(edit, *measurement);
         }
     }
@@ -333,7 +334,7 @@ void SchemaView::setDeviceValue(TDevLabel *Sender, QPoint at)
 {
     if (!m_chapter || !Sender)
         return;
-    auto *device = dynamic_cast<TPassiveDevice *>(m_chapter->Devices.Device(Sender->Tag));
+    auto *device = kindCast<TPassiveDevice>(m_chapter->Devices.Device(Sender->Tag));
     if (!device)
         return;
     if (!device->Ajustable) {

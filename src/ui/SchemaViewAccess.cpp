@@ -1,6 +1,7 @@
 #include "ui/SchemaView.h"
 
 #include "labwork/ExperimentChapter.h"
+#include "labwork/KindCast.h"
 #include "labwork/SchemaDevice.h"
 #include "platform/TextFormat.h"
 #include "text/Localization.h"
@@ -42,7 +43,7 @@ void SchemaView::describeControls()
         const TSchemaDevice *device = m_chapter->Devices.Device(i);
         const QString title = kelvo::spokenTitle(*device);
         if (auto *label = qobject_cast<TDevLabel *>(control)) {
-            const auto *passive = dynamic_cast<const TPassiveDevice *>(device);
+            const auto *passive = kindCast<const TPassiveDevice>(device);
             label->Adjustable = passive && passive->Ajustable;
             tell(label, kelvo::format(Texts::DeviceAccessibleName, { title, label->text() }), QString());
         } else if (auto *edit = qobject_cast<TDevEdit *>(control)) {
