@@ -55,6 +55,9 @@ public:
     void ShowMenu();
     void ButtonClick(TMyBitBtn *button);
     void btStopClick();
+    // Back to the menu from the HTML page. A quiz whose answers the student has started to give
+    // and not checked asks first; "Нет" keeps the student on it with the answers as they are.
+    void leaveDocument();
     void panCopyrightsClick();
     void ViewFormSubmit(const FormSubmission &submission);
 
@@ -150,6 +153,7 @@ private:
     // The HTML page shows a checked quiz's review, whose forms lead only to the menu.
     bool m_reviewShown = false;
     bool m_submissionInHand = false; // a form submission is being handled
+    bool m_leaving = false; // leaving the HTML page waits for the page's reply or the student's
 };
 
 } // namespace kelvo

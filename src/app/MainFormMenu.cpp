@@ -13,6 +13,7 @@
 #include "ui/HtmlPage.h"
 #include "ui/LabPage.h"
 #include "ui/ResultsDlg.h"
+#include "ui/YesNoQuestion.h"
 #include "viewer/HtmlViewer.h"
 
 #include <QApplication>
@@ -201,6 +202,29 @@ void TMainForm::btStopClick()
     ShowMenu();
 }
 
+void TMainForm::leaveDocument()
+{
+    const TChapter *chapter = LabWork()->CurrentChapter();
+    if (m_reviewShown || !chapter || chapter->kind() != ChapterKind::Task) {
+        btStopClick();
+        return;
+    }
+    // A second Esc while the page is asked, or while the question is open, adds nothing.
+    if (m_leaving)
+        return;
+    m_leaving = true;
+    m_viewer->askFieldsChanged(this, [this, chapter](bool changed) {
+        guarded([&] {
+            // The quiz may have been checked while the page was asked.
+            const bool quizShown
+                = m_pages->currentWidget() == m_htmlPage && !m_reviewShown && LabWork()->CurrentChapter() == chapter;
+            if (quizShown && (!changed || askYesNo(this, Texts::AttentionCaption, Texts::LeaveUncheckedQuiz)))
+                btStopClick();
+        });
+        m_leaving = false;
+    });
+}
+
 void TMainForm::panCopyrightsClick()
 {
     TAboutDlg *about = aboutDialog();
@@ -259,7 +283,13 @@ void TMainForm::ViewFormSubmit(const FormSubmission &submission)
         }
         return;
     }
-    if (auto *task = kindCast<TTaskChapter>(chapter); task && submission.action == u":quest") {
+    auto *task = kindCast<TTaskChapter>(chapter);
+    if (task && submission.action != u":quest") {
+        // The quiz's way back to the menu, or a form a question brought along.
+        leaveDocument();
+        return;
+    }
+    if (task) {
         const int right = task->CheckAnswers(submission.lines);
         Q_EMIT answersChecked(LabWork()->CurrentIndex, right, task->Questions);
         TResultsDlg *dialog = resultsDialog();

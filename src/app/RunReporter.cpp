@@ -11,8 +11,8 @@
 #include "report/RunReportDocument.h"
 #include "text/Localization.h"
 #include "ui/StudentNameDialog.h"
+#include "ui/YesNoQuestion.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QDir>
 #include <QFileDialog>
@@ -160,14 +160,8 @@ bool TRunReporter::insideRunFolder(const QString &path) const
 
 bool TRunReporter::mayReplace(const QString &path)
 {
-    QMessageBox box(QMessageBox::Question, Texts::ReportSaveCaption,
-        kelvo::format(Texts::ReportReplaceQuestion, { QDir::toNativeSeparators(path) }),
-        QMessageBox::Yes | QMessageBox::No, &m_form);
-    box.button(QMessageBox::Yes)->setText(Texts::YesButton);
-    box.button(QMessageBox::No)->setText(Texts::NoButton);
-    box.setDefaultButton(QMessageBox::No);
-    box.setEscapeButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    return kelvo::askYesNo(&m_form, Texts::ReportSaveCaption,
+        kelvo::format(Texts::ReportReplaceQuestion, { QDir::toNativeSeparators(path) }));
 }
 
 void TRunReporter::print()

@@ -245,6 +245,63 @@ call(addEventListener, window, 'keydown', function(event) {
     post({ back: true });
 }, false);
 
+// What the student has entered: the state of every field of the document, compared with the
+// state it had once the document was parsed (nothing else changes a field: the page's own
+// scripts do not run). A list's first entry is chosen without being marked, so a list's state
+// is which entries are chosen, not which are marked as chosen by default.
+const querySelectorAll = Document.prototype.querySelectorAll;
+const nodeListLength = getterOf(NodeList.prototype, 'length');
+const nodeListItem = NodeList.prototype.item;
+function fieldStates() {
+    const states = [];
+    const fields = call(querySelectorAll, document, 'input, textarea, select');
+    const count = call(nodeListLength, fields);
+    for (let i = 0; i < count; ++i) {
+        const field = call(nodeListItem, fields, i);
+        switch (call(localName, field)) {
+        case 'input': {
+            const type = call(input.type, field);
+            if (type === 'checkbox' || type === 'radio')
+                call(arrayPush, states, call(input.checked, field) ? '1' : '0');
+            else
+                call(arrayPush, states, call(input.value, field));
+            break;
+        }
+        case 'textarea':
+            call(arrayPush, states, call(textarea.value, field));
+            break;
+        case 'select': {
+            let chosen = '';
+            each(call(select.options, field), function(entry) {
+                chosen += call(option.selected, entry) ? '1' : '0';
+            });
+            call(arrayPush, states, chosen);
+            break;
+        }
+        }
+    }
+    return states;
+}
+
+let statesAsParsed = null;
+call(addEventListener, document, 'DOMContentLoaded', function() {
+    statesAsParsed = fieldStates();
+}, true);
+
+// Called by the viewer: whether leaving the document would throw away what the student entered.
+window.kelvoFieldsChanged = function() {
+    if (statesAsParsed === null)
+        return false;
+    const states = fieldStates();
+    if (states.length !== statesAsParsed.length)
+        return true;
+    for (let i = 0; i < states.length; ++i) {
+        if (states[i] !== statesAsParsed[i])
+            return true;
+    }
+    return false;
+};
+
 // Called by the viewer once it has handled a report.
 window.kelvoFormsReleased = function() {
     busy = false;

@@ -295,4 +295,10 @@ void TWebViewerEngine::releaseForms()
         QWebEngineScript::ApplicationWorld);
 }
 
+void TWebViewerEngine::askFieldsChanged(const std::function<void(bool)> &answer)
+{
+    m_page->runJavaScript(QStringLiteral("!!(window.kelvoFieldsChanged && window.kelvoFieldsChanged());"),
+        QWebEngineScript::ApplicationWorld, [answer](const QVariant &changed) { answer(changed.toBool()); });
+}
+
 } // namespace kelvo

@@ -42,6 +42,7 @@ public:
     void goBack() override;
     void backToDocument() override;
     void releaseForms() override;
+    void askFieldsChanged(const std::function<void(bool)> &answer) override;
 
 private:
     void setAside();

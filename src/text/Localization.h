@@ -144,6 +144,8 @@ inline const QString QuizPageFooter
                      "<div class=\"return_button_div\" align=\"center\"><input id=\"return_button\" type=\"submit\" "
                      "id=\"submit_button\" value=\"   Вернуться в меню    \"></div></form></body></html>");
 inline const QString QuestionRule = QStringLiteral("<hr>");
+// Leaving a quiz whose answers the student has started to give, before checking them.
+inline const QString LeaveUncheckedQuiz = QStringLiteral("Ответы не проверены. Выйти в меню?");
 
 // Review of a checked quiz
 inline const QString ReviewPageHead = QStringLiteral(

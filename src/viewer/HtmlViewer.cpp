@@ -16,6 +16,9 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <memory>
+#include <utility>
+
 namespace kelvo {
 
 THtmlViewer::THtmlViewer(QWidget *parent)
@@ -162,6 +165,27 @@ void THtmlViewer::backToDocument()
 {
     if (m_engine)
         m_engine->backToDocument();
+}
+
+void THtmlViewer::askFieldsChanged(QObject *context, std::function<void(bool)> answer)
+{
+    // Every way the answer comes, it comes once and from the event loop: the receiver may open
+    // a dialog of its own.
+    auto pending = std::make_shared<std::function<void(bool)>>(std::move(answer));
+    auto reply = [pending](bool changed) {
+        if (const std::function<void(bool)> once = std::exchange(*pending, {}))
+            once(changed);
+    };
+    if (!m_engine) {
+        QTimer::singleShot(0, context, [reply] { reply(false); });
+        return;
+    }
+    constexpr int ReplyTimeoutMs = 1000;
+    QTimer::singleShot(ReplyTimeoutMs, context, [reply] { reply(true); });
+    m_engine->askFieldsChanged([context = QPointer<QObject>(context), reply](bool changed) {
+        if (context)
+            QTimer::singleShot(0, context, [reply, changed] { reply(changed); });
+    });
 }
 
 void THtmlViewer::finishWarmUp()

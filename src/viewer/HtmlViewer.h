@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QLabel;
 class QWebEnginePage;
 class QWebEngineView;
@@ -59,6 +61,12 @@ public:
     void goBack();
     // From a page that a link led to straight back to the document held in memory.
     void backToDocument();
+
+    // Asks the page shown whether the student has changed any of its fields since it loaded.
+    // `answer` runs once, later, unless `context` is gone by then: with the page's reply, false
+    // without an engine, and true when the page gives no reply within a second (a page that
+    // does not answer may still hold what the student entered).
+    void askFieldsChanged(QObject *context, std::function<void(bool)> answer);
 
     // The engine's view and page, created on first use; null when the engine could not be loaded.
     QWebEngineView *view();

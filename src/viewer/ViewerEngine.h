@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 class QColor;
 class QWebEnginePage;
 class QWebEngineView;
@@ -55,6 +57,9 @@ public:
     virtual void backToDocument() = 0;
     // Tells the document's forms that they may report again.
     virtual void releaseForms() = 0;
+    // Asks the document whether the student has changed any of its fields since it loaded;
+    // `answer` gets the reply, unless the page goes away first.
+    virtual void askFieldsChanged(const std::function<void(bool)> &answer) = 0;
 };
 
 namespace viewerengine {
@@ -64,7 +69,7 @@ namespace viewerengine {
 inline constexpr char CreateSymbol[] = "kelvoCreateViewerEngine";
 inline constexpr char BuildSymbol[] = "kelvoViewerEngineBuild";
 inline constexpr char SoftwareDrawingSymbol[] = "kelvoUseSoftwareDrawing";
-inline constexpr char Build[] = KELVO_VERSION "/4";
+inline constexpr char Build[] = KELVO_VERSION "/5";
 
 using CreateFunction = TViewerEngine *(*)(QWidget *parent, TViewerEngineHost *host);
 using BuildFunction = const char *(*)();

@@ -263,9 +263,9 @@ void TestFormRouting::routing_data()
                                              << true << u"1"_s << 1 << int(Menu) << int(Quiz);
     QTest::newRow("quiz checked with nothing chosen: still passed")
         << int(Quiz) << false << check << QStringList() << true << u"0"_s << 1 << int(Menu) << int(Quiz);
-    QTest::newRow("quiz, return button with right answers chosen: not passed, nothing counted, menu")
-        << int(Quiz) << false << back << QStringList { u"q1=b"_s, u"q2=b"_s } << false << QString() << 0 << int(Menu)
-        << int(Quiz);
+    // With answers given, the return button first asks (the suite on leaving a quiz).
+    QTest::newRow("quiz, return button: not passed, nothing counted, menu")
+        << int(Quiz) << false << back << QStringList() << false << QString() << 0 << int(Menu) << int(Quiz);
 }
 
 void TestFormRouting::routing()
