@@ -276,6 +276,8 @@ inline const QString DeviceInstructions = QStringLiteral("%s:");
 inline const QString DeviceRange = QStringLiteral("от %f до %f %s");
 inline const QString NoButton = QStringLiteral("Нет");
 inline const QString NumberInputError = QStringLiteral("Внимание! Ошибка ввода числа. Укажите действительное число.");
+// The input-error message's second line: the range the device takes (DeviceRange).
+inline const QString NumberAllowedRange = QStringLiteral("Допустимы значения %s.");
 
 // Value texts of measurement devices: reports for the lab work's author
 inline const QString ValueTextError = QStringLiteral("%s, device %s: cannot evaluate \"%s\": %s");

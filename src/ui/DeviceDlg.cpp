@@ -9,6 +9,8 @@
 #include "ui/KeyPreview.h"
 #include "ui/WidgetLook.h"
 
+#include <QAbstractButton>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -47,10 +49,15 @@ TDeviceDlg::TDeviceDlg(QWidget *parent)
     setObjectName(QStringLiteral("DeviceDlg"));
     setModal(true);
     setFixedSize(ClientSize);
+    // The controls keep their places in a body of the designed size; the dialog may be wider
+    // (fitCaption) and centres it.
+    m_body = new QWidget(this);
+    m_body->setObjectName(QStringLiteral("DeviceDlgBody"));
+    m_body->setGeometry(QRect(QPoint(0, 0), ClientSize));
 
     const QFont buttonFont = kelvo::pixelFont(QStringLiteral("Tahoma"), 11, true);
 
-    lbInstructions = new QLabel(this);
+    lbInstructions = new QLabel(m_body);
     lbInstructions->setObjectName(QStringLiteral("lbInstructions"));
     lbInstructions->setGeometry(8, 8, 113, 25);
     lbInstructions->setWordWrap(true);
@@ -58,18 +65,18 @@ TDeviceDlg::TDeviceDlg(QWidget *parent)
     lbInstructions->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lbInstructions->setFont(kelvo::pixelFont(QStringLiteral("Tahoma"), 11));
 
-    edValue = new QLineEdit(this);
+    edValue = new QLineEdit(m_body);
     edValue->setObjectName(QStringLiteral("edValue"));
     edValue->setGeometry(8, 40, 97, 24);
     edValue->setFont(kelvo::pixelFont(QStringLiteral("Fixedsys"), 13));
 
-    UpDown = new TUpDown(this);
+    UpDown = new TUpDown(m_body);
     UpDown->setObjectName(QStringLiteral("UpDown"));
     UpDown->setGeometry(105, 40, 17, 24);
     UpDown->setChangingHandler(
         [this](int newPosition, TUpDown::Direction direction) { return UpDownChangingEx(newPosition, direction); });
 
-    tbTrack = new QSlider(Qt::Vertical, this);
+    tbTrack = new QSlider(Qt::Vertical, m_body);
     tbTrack->setObjectName(QStringLiteral("tbTrack"));
     tbTrack->setGeometry(16, 72, 25, 193);
     tbTrack->setTickPosition(QSlider::NoTicks);
@@ -79,13 +86,13 @@ TDeviceDlg::TDeviceDlg(QWidget *parent)
     tbTrack->setSingleStep(1);
     tbTrack->setPageStep(2);
 
-    BitBtn1 = new TBitButton(Texts::OkButton, TBitButton::Layout::GlyphLeft, this);
+    BitBtn1 = new TBitButton(Texts::OkButton, TBitButton::Layout::GlyphLeft, m_body);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(64, 80, 59, 25);
     BitBtn1->setFont(buttonFont);
     BitBtn1->setGlyph(QStringLiteral("TICK"));
 
-    BitBtn2 = new TBitButton(Texts::NoButton, TBitButton::Layout::GlyphLeft, this);
+    BitBtn2 = new TBitButton(Texts::NoButton, TBitButton::Layout::GlyphLeft, m_body);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     BitBtn2->setGeometry(64, 112, 59, 25);
     BitBtn2->setFont(buttonFont);
@@ -102,6 +109,28 @@ TDeviceDlg::TDeviceDlg(QWidget *parent)
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 
     kelvo::installKeyPreview(this, this);
+    setWindowTitle(Texts::DeviceDialogCaption);
+}
+
+void TDeviceDlg::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowTitleChange || event->type() == QEvent::FontChange)
+        fitCaption();
+}
+
+void TDeviceDlg::fitCaption()
+{
+    // A window manager draws the caption between the window's icon and its buttons (minimise,
+    // maximise and close, whichever the dialog asks for): room for all four besides the caption
+    // itself in a title bar's bold type keeps the caption whole.
+    constexpr int TitleBarControls = 4 * 24 + 16;
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    const int captionWidth = QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + TitleBarControls;
+    const int width = std::max(ClientSize.width(), captionWidth);
+    setFixedSize(width, ClientSize.height());
+    m_body->move((width - ClientSize.width()) / 2, 0);
 }
 
 void TDeviceDlg::SetInstructions(const QString &Text)
@@ -138,6 +167,7 @@ void TDeviceDlg::describeDevice(const TPassiveDevice &device)
 {
     const QString title = kelvo::spokenTitle(device);
     const QString range = kelvo::format(Texts::DeviceRange, { device.Min, device.Max, device.Unit }).trimmed();
+    m_range = range;
     for (QWidget *widget : { static_cast<QWidget *>(this), static_cast<QWidget *>(edValue),
              static_cast<QWidget *>(tbTrack), static_cast<QWidget *>(UpDown) }) {
         widget->setAccessibleName(title);
@@ -253,7 +283,8 @@ void TDeviceDlg::BitBtn1Click()
 void TDeviceDlg::showInputError()
 {
     setResult(0);
-    QMessageBox box(QMessageBox::Critical, Texts::AttentionCaption, Texts::NumberInputError, QMessageBox::Ok, this);
+    const QString message = Texts::NumberInputError + u'\n' + kelvo::format(Texts::NumberAllowedRange, { m_range });
+    QMessageBox box(QMessageBox::Critical, Texts::AttentionCaption, message, QMessageBox::Ok, this);
     box.exec();
     edValue->setFocus(Qt::OtherFocusReason);
 }
@@ -271,12 +302,24 @@ bool TDeviceDlg::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            // On a button, Enter presses that button: "Нет" cancels, whatever was typed.
+            if (auto *button = qobject_cast<QAbstractButton *>(focusWidget())) {
+                button->click();
+                return true;
+            }
             QChar character(13);
             FormKeyPress(character);
             return true;
         }
         if (key->key() == Qt::Key_Escape) {
             BitBtn2->click();
+            return true;
+        }
+        // Up and Down in the field step the value as the up-down's arrows do.
+        if (watched == edValue && key->modifiers() == Qt::NoModifier
+            && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
+            key->key() == Qt::Key_Up ? UpDown->stepUp() : UpDown->stepDown();
+            edValue->selectAll();
             return true;
         }
     }

@@ -18,11 +18,12 @@ class TPassiveDevice;
 // The value dialog of an adjustable passive device: the value as text, as the position of an
 // up-down and as the position of a vertical slider, both positions in tenths of the device's unit.
 // "OK" accepts a number within the device's Min .. Max; "Нет", Escape and the close box cancel.
+// Enter is "OK", except on a button, which it presses; Up and Down in the field step the value.
 //
 // What the student types stays as typed: a point or a comma is the decimal separator, a number
 // moves the up-down and the slider (held to their ends when it lies outside the range), anything
 // else moves nothing, and "OK" refuses what is not a number within the range with the input-error
-// message. Only moving the slider or the up-down rewrites the text.
+// message, which names the range. Only moving the slider or the up-down rewrites the text.
 //
 // Positions are 32-bit: tenths beyond ±2147483647 (±214748364.7 units) stand at that end of the
 // slider and the up-down, while the text and the range check keep the full number. A device whose
@@ -66,9 +67,12 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Wide enough for the whole caption in a window manager's title bar.
+    void fitCaption();
     void placeAt(int X, int Y);
     void applyPlace();
     void setRange(double min, double max);
@@ -78,6 +82,8 @@ private:
     // Names the dialog and its controls after the device, with the allowed range, for a screen reader.
     void describeDevice(const TPassiveDevice &device);
 
+    QWidget *m_body = nullptr; // the controls at their designed places
+    QString m_range; // the device's Min .. Max as the student reads it
     bool m_followingText = false; // the positions are being moved to the typed number
     QPoint m_requestedPlace; // the screen point Execute was given
     bool m_framePending = false; // placed without knowing the window manager's frame

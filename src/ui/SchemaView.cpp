@@ -342,7 +342,6 @@ void SchemaView::setDeviceValue(TDevLabel *Sender, QPoint at)
         return;
     }
     TDeviceDlg *dialog = deviceDialog();
-    dialog->setWindowTitle(Texts::DeviceDialogCaption);
     dialog->SetInstructions(kelvo::format(Texts::DeviceInstructions, { device->Title }));
     if (!dialog->Execute(at.x(), at.y(), *device))
         return;

@@ -95,6 +95,7 @@ private Q_SLOTS:
     void behaviour_data();
     void behaviour();
     void reopensWithTheDeviceValue();
+    void inputErrorNamesTheRange();
     void screenReaderHearsTheDeviceAndItsRange_data();
     void screenReaderHearsTheDeviceAndItsRange();
     void placement_data();
@@ -123,7 +124,14 @@ void TestDeviceDlg::cleanup()
 void TestDeviceDlg::layout()
 {
     TDeviceDlg &dialog = *m_dialog;
-    QCOMPARE(dialog.size(), QSize(128, 272));
+    // Wider than designed, so that a window manager's title bar holds the caption; the controls
+    // keep their places in the middle.
+    QCOMPARE(dialog.windowTitle(), u"Значение"_s);
+    QCOMPARE(dialog.height(), 272);
+    QFont titleFont = dialog.font();
+    titleFont.setBold(true);
+    QVERIFY(dialog.width() >= QFontMetrics(titleFont).horizontalAdvance(dialog.windowTitle()) + 4 * 24);
+    QCOMPARE(dialog.edValue->parentWidget()->geometry(), QRect((dialog.width() - 128) / 2, 0, 128, 272));
     QCOMPARE(dialog.edValue->geometry(), QRect(8, 40, 97, 24));
     QCOMPARE(dialog.UpDown->geometry(), QRect(105, 40, 17, 24));
     QCOMPARE(dialog.tbTrack->geometry(), QRect(16, 72, 25, 193));
@@ -177,12 +185,16 @@ void TestDeviceDlg::run(const QStringList &steps)
             dialog.tbTrack->triggerAction(QAbstractSlider::SliderToMinimum);
         } else if (step == u"bottom") {
             dialog.tbTrack->triggerAction(QAbstractSlider::SliderToMaximum);
+        } else if (step == u"key up" || step == u"key down") {
+            dialog.edValue->setFocus();
+            QTest::keyClick(dialog.edValue, step == u"key up" ? Qt::Key_Up : Qt::Key_Down);
         } else if (step == u"ok") {
             QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
         } else if (step.startsWith(u"enter in ") || step == u"escape") {
             const QString where = step.mid(9);
             QWidget *target = where == u"slider" ? static_cast<QWidget *>(dialog.tbTrack)
                 : where == u"cancel"             ? static_cast<QWidget *>(dialog.BitBtn2)
+                : where == u"ok"                 ? static_cast<QWidget *>(dialog.BitBtn1)
                                                  : static_cast<QWidget *>(dialog.edValue);
             target->setFocus();
             QTest::keyClick(target, step == u"escape" ? Qt::Key_Escape : Qt::Key_Return);
@@ -317,9 +329,19 @@ void TestDeviceDlg::behaviour_data()
         << Outcome::Accepted;
     QTest::newRow("keys: Enter on the slider is OK") << ru << 0.0 << 10.0 << 2.5 << QStringList { u"enter in slider"_s }
                                                      << u"2,5"_s << 25 << 75 << 2.5 << Outcome::Accepted;
-    QTest::newRow("keys: Enter on the cancel button is OK too")
-        << ru << 0.0 << 10.0 << 2.5 << QStringList { u"enter in cancel"_s } << u"2,5"_s << 25 << 75 << 2.5
+    QTest::newRow("keys: Enter on \"Нет\" cancels what was typed")
+        << ru << 0.0 << 10.0 << 2.5 << QStringList { u"type 3"_s, u"enter in cancel"_s } << u"3"_s << 30 << 70 << 3.0
+        << Outcome::Cancelled;
+    QTest::newRow("keys: Enter on OK is OK")
+        << ru << 0.0 << 10.0 << 2.5 << QStringList { u"type 3"_s, u"enter in ok"_s } << u"3"_s << 30 << 70 << 3.0
         << Outcome::Accepted;
+    QTest::newRow("keys: Up in the field steps a tenth up")
+        << ru << 0.0 << 10.0 << 2.5 << QStringList { u"key up"_s } << u"2,6"_s << 26 << 74 << 2.6 << Outcome::Open;
+    QTest::newRow("keys: Down in the field steps a tenth down, after typing too")
+        << ru << 0.0 << 10.0 << 2.5 << QStringList { u"type 3"_s, u"key down"_s, u"key down"_s } << u"2,8"_s << 28 << 72
+        << 2.8 << Outcome::Open;
+    QTest::newRow("keys: Up stops at Max")
+        << ru << 0.0 << 10.0 << 10.0 << QStringList { u"key up"_s } << u"10"_s << 100 << 0 << 10.0 << Outcome::Open;
     QTest::newRow("keys: Enter with bad text reports and stays open")
         << ru << 0.0 << 10.0 << 0.0 << QStringList { u"type x"_s, u"enter in edit"_s } << u"x"_s << 0 << 100 << 0.0
         << Outcome::InputError;
@@ -390,7 +412,8 @@ void TestDeviceDlg::behaviour()
         break;
     case Outcome::InputError:
         QVERIFY(dialog.isVisible());
-        QCOMPARE(boxes.texts, QStringList { Texts::NumberInputError });
+        QCOMPARE(boxes.texts.size(), 1);
+        QVERIFY(boxes.texts.constFirst().startsWith(Texts::NumberInputError + u'\n'));
         QCOMPARE(boxes.captions, QStringList { Texts::AttentionCaption });
         QCOMPARE(boxes.icons.value(0), QMessageBox::Critical);
         QCOMPARE(dialog.focusWidget(), static_cast<QWidget *>(dialog.edValue));
@@ -399,6 +422,22 @@ void TestDeviceDlg::behaviour()
     }
     // The device is never changed by the dialog.
     QVERIFY(std::isnan(deviceValue) ? std::isnan(device.device->Value) : device.device->Value == deviceValue);
+}
+
+// Refused, a number out of range is told the range it must lie in, in the device's unit.
+void TestDeviceDlg::inputErrorNamesTheRange()
+{
+    const DefaultLocale settings(kelvo::test::russian());
+    Device device(0.0, 12.0, 4.0);
+    device.device->Unit = u"В"_s;
+    MessageBoxes boxes;
+    m_dialog->Prepare(100, 100, *device.device);
+    m_dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get()));
+    run({ u"type 15"_s, u"ok"_s });
+    QCOMPARE(boxes.texts,
+        QStringList {
+            u"Внимание! Ошибка ввода числа. Укажите действительное число.\nДопустимы значения от 0,00 до 12,00 В."_s });
 }
 
 void TestDeviceDlg::reopensWithTheDeviceValue()
@@ -557,7 +596,6 @@ void TestDeviceDlg::looksRight()
     const DefaultLocale settings(kelvo::test::russian());
     const Device device(0, 10, 2.5);
     TDeviceDlg &dialog = *m_dialog;
-    dialog.setWindowTitle(Texts::DeviceDialogCaption);
     dialog.SetInstructions(u"Supply voltage:"_s);
     dialog.Prepare(100, 100, *device.device);
     dialog.show();
@@ -567,15 +605,16 @@ void TestDeviceDlg::looksRight()
         shot.save(QDir(folder).absoluteFilePath(QStringLiteral("device-dialog.png")));
 
     // The tick is green and the cross red, left of their captions.
-    const auto count = [&](const QRect &area, auto test) {
+    const auto count = [&](const QWidget *button, auto test) {
+        const QRect area(button->mapTo(&dialog, QPoint(0, 0)), button->size());
         int found = 0;
         for (int y = area.top(); y <= area.bottom(); ++y)
             for (int x = area.left(); x <= area.left() + area.width() / 2; ++x)
                 found += test(shot.pixelColor(x, y)) ? 1 : 0;
         return found;
     };
-    QVERIFY(count(dialog.BitBtn1->geometry(), [](const QColor &c) { return c.green() > 120 && c.red() < 100; }) > 10);
-    QVERIFY(count(dialog.BitBtn2->geometry(), [](const QColor &c) { return c.red() > 150 && c.green() < 100; }) > 10);
+    QVERIFY(count(dialog.BitBtn1, [](const QColor &c) { return c.green() > 120 && c.red() < 100; }) > 10);
+    QVERIFY(count(dialog.BitBtn2, [](const QColor &c) { return c.red() > 150 && c.green() < 100; }) > 10);
 }
 
 QTEST_MAIN(TestDeviceDlg)
