@@ -224,7 +224,9 @@ void TMainForm::createHtmlPage()
     m_viewer = m_htmlPage->Viewer;
     connect(m_viewer, &THtmlViewer::formSubmitted, this,
         [this](const FormSubmission &submission) { guarded([&] { ViewFormSubmit(submission); }); });
-    connect(m_htmlPage, &THtmlPage::menuRequested, this, [this] { guarded([this] { leaveDocument(); }); });
+    connect(
+        m_htmlPage, &THtmlPage::menuRequested, this, [this] { guarded([this] { leaveDocument(Leaving::ToMenu); }); });
+    connect(m_htmlPage, &THtmlPage::backRequested, this, [this] { guarded([this] { leaveDocument(Leaving::Back); }); });
     connect(m_viewer, &THtmlViewer::documentFailed, this, &TMainForm::ViewerDocumentFailed, Qt::QueuedConnection);
     connect(m_viewer, &THtmlViewer::formUnreadable, this, [this](const QString &, const QString &message) {
         ShowErrorReport(format(Texts::FormUnreadable, { message }));

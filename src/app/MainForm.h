@@ -55,9 +55,14 @@ public:
     void ShowMenu();
     void ButtonClick(TMyBitBtn *button);
     void btStopClick();
-    // Back to the menu from the HTML page. A quiz whose answers the student has started to give
-    // and not checked asks first; "Нет" keeps the student on it with the answers as they are.
-    void leaveDocument();
+    // Leaves the HTML page: to the menu, or `back` to where the chapter was opened from (the
+    // experiment whose instructions it is, or the menu). A quiz whose answers the student has
+    // started to give and not checked asks first; "Нет" keeps the student on it with the
+    // answers as they are.
+    enum class Leaving { ToMenu, Back };
+    void leaveDocument(Leaving leaving);
+    // Back to the experiment that opened the current chapter, with the focus on "Указания...".
+    void returnToExperiment();
     void panCopyrightsClick();
     void ViewFormSubmit(const FormSubmission &submission);
 

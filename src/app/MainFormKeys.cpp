@@ -5,6 +5,8 @@
 #include "labwork/LabWork.h"
 #include "ui/ClickLabel.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStackedWidget>
@@ -22,6 +24,30 @@ void TMainForm::setUpKeyboard()
     connect(about, &QShortcut::activated, this, [this] {
         if (LabWork())
             guarded([this] { panCopyrightsClick(); });
+    });
+
+    // Home and End on the menu: the first and the last chapter.
+    const auto chapterKey = [this](Qt::Key key, bool last) {
+        auto *shortcut = new QShortcut(QKeySequence(key), m_menuPage);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, last] {
+            const int chapters = LabWork() ? LabWork()->Chapters().Count() : 0;
+            if (chapters > 0 && size_t(chapters) <= m_menuButtons.size())
+                m_menuButtons[size_t(last ? chapters - 1 : 0)]->setFocus(Qt::TabFocusReason);
+        });
+    };
+    chapterKey(Qt::Key_Home, false);
+    chapterKey(Qt::Key_End, true);
+
+    // Shift+F10 opens the menu page's context menu where the focus is, as the Menu key does.
+    auto *contextMenu = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), m_menuPage);
+    contextMenu->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(contextMenu, &QShortcut::activated, this, [this] {
+        QWidget *focus = QApplication::focusWidget();
+        QWidget *target = focus && m_menuPage->isAncestorOf(focus) ? focus : m_menuPage;
+        const QPoint centre = target->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, centre, target->mapToGlobal(centre));
+        QApplication::sendEvent(target, &event);
     });
 }
 

@@ -202,27 +202,42 @@ void TMainForm::btStopClick()
     ShowMenu();
 }
 
-void TMainForm::leaveDocument()
+void TMainForm::leaveDocument(Leaving leaving)
 {
+    const auto leave = [this, leaving] {
+        if (leaving == Leaving::Back && LabWork()->ReturnIndex >= 0)
+            returnToExperiment();
+        else
+            btStopClick();
+    };
     const TChapter *chapter = LabWork()->CurrentChapter();
     if (m_reviewShown || !chapter || chapter->kind() != ChapterKind::Task) {
-        btStopClick();
+        leave();
         return;
     }
     // A second Esc while the page is asked, or while the question is open, adds nothing.
     if (m_leaving)
         return;
     m_leaving = true;
-    m_viewer->askFieldsChanged(this, [this, chapter](bool changed) {
+    m_viewer->askFieldsChanged(this, [this, chapter, leave](bool changed) {
         guarded([&] {
             // The quiz may have been checked while the page was asked.
             const bool quizShown
                 = m_pages->currentWidget() == m_htmlPage && !m_reviewShown && LabWork()->CurrentChapter() == chapter;
             if (quizShown && (!changed || askYesNo(this, Texts::AttentionCaption, Texts::LeaveUncheckedQuiz)))
-                btStopClick();
+                leave();
         });
         m_leaving = false;
     });
+}
+
+void TMainForm::returnToExperiment()
+{
+    LabWork()->SelectChapter(LabWork()->ReturnIndex);
+    LabWork()->ReturnIndex = -1;
+    OpenCurrentChapter();
+    if (m_labPage && m_pages->currentWidget() == m_labView)
+        m_labPage->focusInfoButton();
 }
 
 void TMainForm::panCopyrightsClick()
@@ -274,19 +289,16 @@ void TMainForm::ViewFormSubmit(const FormSubmission &submission)
         // Completing a document: back to the experiment that opened it, or to the menu.
         chapter->Passed = true;
         Q_EMIT chapterCompleted(LabWork()->CurrentIndex);
-        if (LabWork()->ReturnIndex >= 0) {
-            LabWork()->SelectChapter(LabWork()->ReturnIndex);
-            LabWork()->ReturnIndex = -1;
-            OpenCurrentChapter();
-        } else {
+        if (LabWork()->ReturnIndex >= 0)
+            returnToExperiment();
+        else
             ShowMenu();
-        }
         return;
     }
     auto *task = kindCast<TTaskChapter>(chapter);
     if (task && submission.action != u":quest") {
         // The quiz's way back to the menu, or a form a question brought along.
-        leaveDocument();
+        leaveDocument(Leaving::ToMenu);
         return;
     }
     if (task) {

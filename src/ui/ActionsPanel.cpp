@@ -51,6 +51,11 @@ void ActionsPanel::focusMenuButton()
     m_menuButton->setFocus(Qt::OtherFocusReason);
 }
 
+void ActionsPanel::focusInfoButton()
+{
+    m_infoButton->setFocus(Qt::OtherFocusReason);
+}
+
 std::vector<QWidget *> ActionsPanel::tabStops() const
 {
     return { m_infoButton, m_menuButton };

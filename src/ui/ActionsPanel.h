@@ -24,6 +24,7 @@ public:
     // Whether the experiment has instructions to open.
     void setInfoEnabled(bool enabled);
     void focusMenuButton();
+    void focusInfoButton();
     // The two buttons in the Tab key's order.
     std::vector<QWidget *> tabStops() const;
 

@@ -65,7 +65,7 @@ THtmlPage::THtmlPage(QWidget *parent)
     connect(btDocument, &QPushButton::clicked, Viewer, &THtmlViewer::backToDocument);
     connect(btMenu, &QPushButton::clicked, this, &THtmlPage::menuRequested);
     connect(Viewer, &THtmlViewer::linkedPageChanged, btDocument, &QWidget::setVisible);
-    connect(Viewer, &THtmlViewer::backFromDocument, this, &THtmlPage::menuRequested);
+    connect(Viewer, &THtmlViewer::backFromDocument, this, &THtmlPage::backRequested);
     connect(Viewer, &THtmlViewer::engineStarting, this, &THtmlPage::releaseBars);
     // A shortcut, not a key handler: the engine keeps Esc for itself inside the document.
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -157,7 +157,7 @@ void THtmlPage::escapePressed()
             return;
         }
     }
-    Q_EMIT menuRequested();
+    Q_EMIT backRequested();
 }
 
 } // namespace kelvo

@@ -15,8 +15,9 @@ class THtmlViewer;
 // so that the arrow keys, PageUp and PageDown scroll the document at once. Two buttons on the
 // blue bar, outside the document, always answer, whatever the document does: back to the menu,
 // and, on a page that a link led to, back to the chapter's document. The Tab key reaches them
-// after the document's own controls. Esc, and Backspace or Alt+Left on the chapter's document
-// itself, lead to the menu as "Меню" does: leaving never marks the chapter read.
+// after the document's own controls. "Меню" asks for the menu; Esc, and Backspace or Alt+Left on
+// the chapter's document itself, ask to go back to where the chapter was opened from (the menu,
+// or the experiment whose instructions it is). Leaving never marks the chapter read.
 //
 // The page may be kept on screen under another one (covered), so that the web engine keeps what
 // it has drawn and the next document only loads: covered, it takes no focus and no keys, a screen
@@ -49,6 +50,7 @@ public:
 
 Q_SIGNALS:
     void menuRequested();
+    void backRequested();
 
 protected:
     void showEvent(QShowEvent *event) override;

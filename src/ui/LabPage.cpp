@@ -114,6 +114,11 @@ void TLabPage::btInfoClick()
         m_labWork->ReturnIndex = -1;
 }
 
+void TLabPage::focusInfoButton()
+{
+    m_actions->focusInfoButton();
+}
+
 void TLabPage::btStopClick()
 {
     Q_EMIT menuRequested();

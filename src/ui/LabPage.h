@@ -48,6 +48,8 @@ public:
     void UpdateDeviceTexts();
     void VariantClick(TVariantButton *Sender);
     void btInfoClick();
+    // The student comes back from the instructions: the keyboard goes on from "Указания...".
+    void focusInfoButton();
     void btStopClick();
     // The main window's size changed (also run when the page itself is resized): the background
     // follows the page's size.

@@ -9,6 +9,7 @@
 #include "ui/WidgetLook.h"
 
 #include <QLabel>
+#include <QShortcut>
 
 namespace kelvo {
 
@@ -45,6 +46,10 @@ void TLabPage::createControls()
     connect(m_schema, &SchemaView::errorRaised, this, &TLabPage::errorRaised);
     connect(m_actions, &ActionsPanel::infoClicked, this, [this] { guarded([this] { btInfoClick(); }); });
     connect(m_actions, &ActionsPanel::menuClicked, this, [this] { guarded([this] { btStopClick(); }); });
+    // Esc leads to the menu, as it does from a document.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, [this] { guarded([this] { btStopClick(); }); });
 }
 
 } // namespace kelvo

@@ -87,6 +87,9 @@ private Q_SLOTS:
     void reviewReturnButtonLeadsToTheMenu();
     void submissionWhileTheReviewIsShown_data();
     void submissionWhileTheReviewIsShown();
+    void backFromTheInstructions_data();
+    void backFromTheInstructions();
+    void escapeOnTheBenchLeadsToTheMenu();
 };
 
 void TestFormRouting::initTestCase()
@@ -401,6 +404,62 @@ void TestFormRouting::submissionWhileTheReviewIsShown()
     QCOMPARE(results->shown, reopened);
     QCOMPARE(dynamic_cast<TTaskChapter *>(m_form->LabWork()->Chapters().Items(ReviewedQuiz))->AttemptCount, attempts);
     QCOMPARE(m_form->LabWork()->CurrentIndex, int(ReviewedQuiz));
+}
+
+// From the instructions that "Указания..." opened, Esc, Backspace and the read button lead back
+// to the bench, where the keyboard goes on from "Указания..."; "Меню" leads to the menu.
+void TestFormRouting::backFromTheInstructions_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<int>("next");
+
+    QTest::newRow("Esc: back to the bench") << u"escape"_s << int(Lab);
+    QTest::newRow("Backspace: back to the bench") << u"backspace"_s << int(Lab);
+    QTest::newRow("the read button: back to the bench") << u"read"_s << int(Lab);
+    QTest::newRow("\"Меню\": the menu") << u"menu"_s << int(Menu);
+}
+
+void TestFormRouting::backFromTheInstructions()
+{
+    QFETCH(QString, way);
+    QFETCH(int, next);
+
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    m_form->LabWork()->Chapters().Items(Intro)->Passed = true;
+    QVERIFY(openFromBench());
+    QWidget *render = viewerOf(*m_form)->view()->focusProxy();
+    if (way == u"read") {
+        QVERIFY(submit(u"form[action=\"?system\"]"_s, {}));
+    } else if (way == u"menu") {
+        QTest::mouseClick(htmlPageOf(*m_form)->btMenu, Qt::LeftButton);
+    } else {
+        evaluateScript(viewerOf(*m_form), u"document.activeElement && document.activeElement.blur(); true"_s);
+        render->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(render, way == u"escape" ? Qt::Key_Escape : Qt::Key_Backspace);
+    }
+    QTRY_COMPARE(nextPage(), next);
+    QCOMPARE(m_form->LabWork()->ReturnIndex, -1);
+    if (next == Lab) {
+        QCOMPARE(m_form->LabWork()->CurrentIndex, int(Bench));
+        QTRY_VERIFY(infoButtonOf(*m_form->labPage())->hasFocus());
+    }
+    QCOMPARE(m_form->LabWork()->Chapters().Items(Instructions)->Passed, way == u"read");
+}
+
+// Esc on the bench leads to the menu, as it does from a document.
+void TestFormRouting::escapeOnTheBenchLeadsToTheMenu()
+{
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    m_form->LabWork()->Chapters().Items(Intro)->Passed = true;
+    m_form->LabWork()->SelectChapter(Bench);
+    m_form->OpenCurrentChapter();
+    QCOMPARE(nextPage(), Lab);
+    QWidget *focus = QApplication::focusWidget();
+    QVERIFY(focus && m_form->labPage()->isAncestorOf(focus));
+    QTest::keyClick(focus, Qt::Key_Escape);
+    QCOMPARE(nextPage(), Menu);
 }
 
 KELVO_WEBENGINE_TEST_MAIN(TestFormRouting)

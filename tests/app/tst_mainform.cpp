@@ -15,10 +15,12 @@
 #include "viewer/HtmlViewer.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -32,6 +34,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 using namespace kelvo;
 
@@ -121,6 +124,9 @@ private Q_SLOTS:
     void tabGoesRoundTheMenu();
     void keysOnTheMenu_data();
     void keysOnTheMenu();
+    void homeAndEndReachTheFirstAndLastChapter_data();
+    void homeAndEndReachTheFirstAndLastChapter();
+    void shiftF10OpensTheMenuPagesContextMenu();
     void keysLeaveADocumentUnread_data();
     void keysLeaveADocumentUnread();
 };
@@ -741,6 +747,65 @@ void TestMainForm::keysOnTheMenu()
     QCOMPARE(form->isVisible(), effect != u"closed");
     if (effect != u"closed")
         QCOMPARE(pagesOf(*form)->currentWidget(), menuPageOf(*form));
+}
+
+void TestMainForm::homeAndEndReachTheFirstAndLastChapter_data()
+{
+    QTest::addColumn<int>("from"); // the button that has the focus: a chapter, or the exit
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("to");
+
+    QTest::newRow("Home from the last chapter") << 2 << int(Qt::Key_Home) << 0;
+    QTest::newRow("End from the first chapter") << 0 << int(Qt::Key_End) << 2;
+    QTest::newRow("Home from the exit") << 3 << int(Qt::Key_Home) << 0;
+    QTest::newRow("End from the exit: the last chapter, not the exit") << 3 << int(Qt::Key_End) << 2;
+}
+
+void TestMainForm::homeAndEndReachTheFirstAndLastChapter()
+{
+    QFETCH(int, from);
+    QFETCH(int, key);
+    QFETCH(int, to);
+
+    const auto form = openDescriptor(chapters(3));
+    form->show();
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    const std::vector<TMyBitBtn *> buttons = menuButtonsOf(*form);
+    QCOMPARE(buttons.size(), size_t(4));
+    buttons[size_t(from)]->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(buttons[size_t(from)]->hasFocus());
+    QTest::keyClick(buttons[size_t(from)], Qt::Key(key));
+    QTRY_VERIFY(buttons[size_t(to)]->hasFocus());
+}
+
+// The menu page's actions (the report's save and print) open with Shift+F10 as a context menu,
+// as with the Menu key, which the platform turns into a context menu event.
+void TestMainForm::shiftF10OpensTheMenuPagesContextMenu()
+{
+    const auto form = openDescriptor(chapters(2));
+    auto *action = new QAction(u"Сохранить отчёт"_s);
+    form->addMenuPageActions({ action });
+    form->show();
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    TMyBitBtn *chapter = menuButtonsOf(*form).at(1);
+    chapter->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(chapter->hasFocus());
+
+    // The menu runs its own loop while it is open: it is read and closed from there.
+    std::optional<QList<QAction *>> shown;
+    auto *watch = new QTimer(form.get());
+    connect(watch, &QTimer::timeout, form.get(), [&shown] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            shown = menu->actions();
+            menu->close();
+        }
+    });
+    watch->start(10);
+    QTest::keyClick(form->windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
+    QTRY_VERIFY(shown.has_value());
+    QCOMPARE(*shown, QList<QAction *> { action });
 }
 
 void TestMainForm::keysLeaveADocumentUnread_data()
