@@ -74,8 +74,8 @@ private Q_SLOTS:
 
     void linkedPagesLeadBackToTheDocument();
     void blankTargetOpensInTheSameView();
-    void keysLeaveForTheMenu_data();
-    void keysLeaveForTheMenu();
+    void keysGoBack_data();
+    void keysGoBack();
     void clicksOnWhatLinksDoNotShow_data();
     void clicksOnWhatLinksDoNotShow();
     void refreshesAreFollowedOnce_data();
@@ -217,7 +217,7 @@ void TestHostileDocuments::linkedPagesLeadBackToTheDocument()
     QTRY_VERIFY(!m_htmlPage->btDocument->isVisible());
 }
 
-void TestHostileDocuments::keysLeaveForTheMenu_data()
+void TestHostileDocuments::keysGoBack_data()
 {
     QTest::addColumn<QString>("focus");
     QTest::addColumn<int>("key");
@@ -238,7 +238,7 @@ void TestHostileDocuments::keysLeaveForTheMenu_data()
         << QStringLiteral("doc") << int(Qt::Key_Left) << int(Qt::NoModifier) << false;
 }
 
-void TestHostileDocuments::keysLeaveForTheMenu()
+void TestHostileDocuments::keysGoBack()
 {
     QFETCH(QString, focus);
     QFETCH(int, key);
@@ -253,7 +253,8 @@ void TestHostileDocuments::keysLeaveForTheMenu()
         QTRY_COMPARE(evaluate(QStringLiteral("document.activeElement.id")).toString(), focus);
         QTest::keyClick(renderWidget(), Qt::Key_End);
     }
-    QSignalSpy menu(m_htmlPage, &THtmlPage::menuRequested);
+    // Back to where the chapter was opened from: the menu, or the bench of its instructions.
+    QSignalSpy menu(m_htmlPage, &THtmlPage::backRequested);
     QTest::keyClick(renderWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     if (leaves) {
         QTRY_COMPARE(menu.count(), 1);
