@@ -85,6 +85,26 @@ QString pdfText(const QString &path)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// A run of the descriptor's lab work just started, in a folder of its own: nothing opened yet.
+struct NewRun
+{
+    QTemporaryDir dir;
+    QString descriptor
+        = writeFile(QDir(dir.path()), QStringLiteral("labwork.lbw"), windowsText(QString::fromUtf8(Descriptor)));
+    TLabWork labWork { descriptor };
+    RunRecord record { labWork, descriptor, at(10, 0, 0), QStringLiteral("student") };
+
+    // The text of the PDF report written now, or why there is none.
+    QString pdfReport() const
+    {
+        const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+        QString error;
+        if (!writeRunReportPdf(record, at(10, 10, 0), pdf, &error))
+            return QStringLiteral("the report was not written: ") + error;
+        return pdfText(pdf);
+    }
+};
+
 QJsonObject readJson(const QString &path)
 {
     QFile file(path);
@@ -358,17 +378,10 @@ void TestRunReport::quizScoresBesideTheState()
     QFETCH(QStringList, expected);
     QFETCH(QStringList, absent);
     const DefaultLocale locale(russian());
-    QTemporaryDir dir;
-    const QString path
-        = writeFile(QDir(dir.path()), QStringLiteral("labwork.lbw"), windowsText(QString::fromUtf8(Descriptor)));
-    TLabWork labWork(path);
-    RunRecord record(labWork, path, at(10, 0, 0), QStringLiteral("student"));
+    NewRun run;
     for (const int right : rights)
-        record.checked(1, right, 3, at(10, 5, 0));
-    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
-    QString error;
-    QVERIFY2(writeRunReportPdf(record, at(10, 10, 0), pdf, &error), qPrintable(error));
-    const QString text = pdfText(pdf);
+        run.record.checked(1, right, 3, at(10, 5, 0));
+    const QString text = run.pdfReport();
     for (const QString &kind : { QStringLiteral("документ"), QStringLiteral("тест") })
         QVERIFY2(text.contains(kind), qPrintable(kind + QStringLiteral(" not in:\n") + text));
     for (const QString &shown : expected)
@@ -408,33 +421,26 @@ void TestRunReport::eachChaptersState()
     QFETCH(bool, passed);
 
     const DefaultLocale locale(russian());
-    QTemporaryDir dir;
-    const QString path
-        = writeFile(QDir(dir.path()), QStringLiteral("labwork.lbw"), windowsText(QString::fromUtf8(Descriptor)));
-    TLabWork labWork(path);
-    RunRecord record(labWork, path, at(10, 0, 0), QStringLiteral("student"));
+    NewRun run;
     for (int i = 0; i < opened; ++i) {
-        record.chapterOpened(chapter);
-        labWork.Chapters().Items(chapter)->Passed = read;
+        run.record.chapterOpened(chapter);
+        run.labWork.Chapters().Items(chapter)->Passed = read;
         // As the program does on every way back to the menu.
-        record.updatePassed(labWork);
+        run.record.updatePassed(run.labWork);
     }
     if (checked)
-        record.checked(chapter, 1, 3, at(10, 5, 0));
+        run.record.checked(chapter, 1, 3, at(10, 5, 0));
 
     const QJsonObject json
-        = runReportToJson(record, at(10, 10, 0), false).value(u"chapters").toArray().at(chapter).toObject();
+        = runReportToJson(run.record, at(10, 10, 0), false).value(u"chapters").toArray().at(chapter).toObject();
     QCOMPARE(json.value(u"passed").toBool(), passed);
     QCOMPARE(json.value(u"opened").toInt(), opened);
 
-    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
-    QString error;
-    QVERIFY2(writeRunReportPdf(record, at(10, 10, 0), pdf, &error), qPrintable(error));
     // The chapter's row of the table, its cells apart: number, title, kind, state, score, openings.
-    const QString text = pdfText(pdf);
+    const QString text = run.pdfReport();
     const QRegularExpression row(QStringLiteral("^ *%1 +%2 .*$")
                                      .arg(chapter + 1)
-                                     .arg(QRegularExpression::escape(labWork.Chapters().Items(chapter)->Title)),
+                                     .arg(QRegularExpression::escape(run.labWork.Chapters().Items(chapter)->Title)),
         QRegularExpression::MultilineOption);
     const QRegularExpressionMatch found = row.match(text);
     QVERIFY2(found.hasMatch(), qPrintable(text));
