@@ -367,11 +367,16 @@ void unpackEntries(zip_t *archive, SharedUnpacking &shared)
     shared.keepCreated(created);
 }
 
+std::atomic<HelperOpeningHook> helperOpeningHook = nullptr;
+
 // A helper thread reads through an archive of its own (libzip's archives are not to be shared
 // between threads), opened again from the path. It helps only where the path still names the file
-// that was planned.
+// that was planned: a file rewritten in place keeps its identity, and only each entry's own check
+// (writeEntry) tells that it changed.
 void helpUnpacking(const QString &archivePath, const FileIdentity &planned, SharedUnpacking &shared)
 {
+    if (const HelperOpeningHook hook = helperOpeningHook.load())
+        hook();
     const OpenedArchive opened = openPlainZip(archivePath);
     if (opened.archive && opened.file == planned)
         unpackEntries(opened.archive.get(), shared);
@@ -540,6 +545,11 @@ std::optional<QList<PackageEntryInfo>> PackageExtractor::entries() const
             (stat.valid & ZIP_STAT_SIZE) ? quint64(stat.size) : 0 });
     }
     return entries;
+}
+
+void setHelperOpeningHook(HelperOpeningHook hook)
+{
+    helperOpeningHook.store(hook);
 }
 
 QString archiveLibraryVersion()

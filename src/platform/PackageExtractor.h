@@ -111,6 +111,11 @@ private:
     std::unique_ptr<Opened> m_opened;
 };
 
+// For tests: called by each helper thread of an extraction before it opens the package again,
+// where a test changes the package behind the plan. None in the program.
+using HelperOpeningHook = void (*)();
+void setHelperOpeningHook(HelperOpeningHook hook);
+
 // The version of the archive library that the extraction runs on, for the about box.
 QString archiveLibraryVersion();
 

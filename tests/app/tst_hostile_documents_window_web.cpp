@@ -1,6 +1,8 @@
 // The main window with a document that takes the engine's page process down (a crash, or the
 // process killed): the student gets a message that names the document and is back on the menu,
 // with every chapter passed and every attempt counted as before, and can open the chapter again.
+// The process that ends while no document is shown (the menu, the bench) strands no one: no
+// message, and the student stays where they are.
 
 #include "../ui/ViewerTestSupport.h"
 #include "../ui/WebEngineTestMain.h"
@@ -16,6 +18,7 @@
 #include "viewer/HtmlViewer.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -71,6 +74,8 @@ private Q_SLOTS:
     void deadPageProcessLeadsBackToTheMenu_data();
     void deadPageProcessLeadsBackToTheMenu();
     void menuButtonLeavesAnyDocument();
+    void deadPageProcessWhereNoDocumentIsShown_data();
+    void deadPageProcessWhereNoDocumentIsShown();
 
 private:
     bool openChapter(int index);
@@ -93,7 +98,12 @@ void TestHostileDocumentsWindow::initTestCase()
     const QString descriptor = writeFile(lab, QStringLiteral("labwork.lbw"),
         "[Header]\r\nTitle=Lab\r\n[intro]\r\nType=Information\r\nTitle=Intro\r\nIdentifier=1\r\n"
         "Document=intro.htm\r\n[quiz]\r\nType=Examination\r\nTitle=Quiz\r\nIdentifier=2\r\nQuestions=1\r\n"
-        "[other]\r\nType=Information\r\nTitle=Other\r\nIdentifier=3\r\nDocument=more.htm\r\n");
+        "[other]\r\nType=Information\r\nTitle=Other\r\nIdentifier=3\r\nDocument=more.htm\r\n"
+        "[bench]\r\nType=Experiment\r\nTitle=Bench\r\nIdentifier=4\r\nSchemaFile=bench.ini\r\n");
+    QImage picture(200, 100, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QVERIFY(picture.save(lab.filePath(QStringLiteral("bench.png"))));
+    writeFile(lab, QStringLiteral("bench.ini"), "[SchemaHeader]\nImageFile=bench.png\nTitle=Bench schema\n");
     QVERIFY(kelvo::test::showMainForm(m_form, descriptor));
 }
 
@@ -190,6 +200,67 @@ void TestHostileDocumentsWindow::menuButtonLeavesAnyDocument()
     QTest::mouseClick(htmlPageOf(*m_form)->btMenu, Qt::LeftButton);
     QCOMPARE(pagesOf(*m_form)->currentWidget(), menuPageOf(*m_form));
     QVERIFY(!m_form->LabWork()->Chapters().Items(0)->Passed);
+}
+
+void TestHostileDocumentsWindow::deadPageProcessWhereNoDocumentIsShown_data()
+{
+    QTest::addColumn<int>("opened"); // the chapter opened from the menu; -1 for none
+
+    QTest::newRow("robustness: the menu") << -1;
+    QTest::newRow("robustness: the bench") << 3;
+}
+
+void TestHostileDocumentsWindow::deadPageProcessWhereNoDocumentIsShown()
+{
+    QFETCH(int, opened);
+
+    // A document was read, so that the engine has a page process; the student went on elsewhere.
+    QVERIFY(openChapter(0));
+    QTest::mouseClick(htmlPageOf(*m_form)->btMenu, Qt::LeftButton);
+    QWidget *shown = menuPageOf(*m_form);
+    if (opened >= 0) {
+        m_form->ButtonClick(menuButtonsOf(*m_form)[size_t(opened)]);
+        shown = labViewOf(*m_form);
+    }
+    QCOMPARE(pagesOf(*m_form)->currentWidget(), shown);
+    THtmlViewer *viewer = viewerOf(*m_form);
+    const qint64 pid = viewer->page()->renderProcessPid();
+    QVERIFY(pid > 0);
+
+    // Looked at once the window has had the news: queued, as the window's own handling is, and
+    // after it, so inside a message the window would show.
+    struct Seen
+    {
+        bool told = false;
+        QString message;
+        QWidget *page = nullptr;
+    };
+    Seen seen;
+    QObject probe;
+    connect(
+        viewer, &THtmlViewer::documentFailed, &probe,
+        [&] {
+            seen.told = true;
+            seen.page = pagesOf(*m_form)->currentWidget();
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                seen.message = box->text();
+                box->accept();
+            }
+        },
+        Qt::QueuedConnection);
+    QVERIFY(::kill(pid_t(pid), SIGKILL) == 0);
+    QTRY_VERIFY_WITH_TIMEOUT(seen.told, 20000);
+    QCOMPARE(seen.message, QString());
+    QCOMPARE(seen.page, shown);
+    QCOMPARE(pagesOf(*m_form)->currentWidget(), shown);
+
+    // The next document opens in a new process.
+    m_form->ShowMenu();
+    QVERIFY(openChapter(0));
+    QTRY_VERIFY(evaluateScript(viewer, QStringLiteral("document.getElementById('intro') !== null")).toBool());
+    QVERIFY(viewer->page()->renderProcessPid() > 0);
+    QVERIFY(viewer->page()->renderProcessPid() != pid);
+    m_form->ShowMenu();
 }
 
 KELVO_WEBENGINE_TEST_MAIN(TestHostileDocumentsWindow)

@@ -279,13 +279,17 @@ void TestMainForm::lockedChapterAnswersWithTheMessage()
 
 void TestMainForm::menuTellsScreenReadersEachChaptersState()
 {
-    // 0 needs nothing; 1 requires 0 and 2; 2 needs nothing and gets passed.
+    // 0 needs nothing; 1 requires 0 and 2; 2 needs nothing and gets passed; 3 requires 0 and gets
+    // passed all the same (the bench's instructions open their chapter whatever it requires): a
+    // passed chapter is told passed, with nothing left to pass first.
     const auto form = openDescriptor("[Header]\nTitle=Lab\n[a]\nType=Information\nTitle=Введение\nIdentifier=1\n"
                                      "[b]\nType=Information\nTitle=Опыт & расчёт\nIdentifier=2\n"
-                                     "RequiredChapters=1,3\n[c]\nType=Information\nTitle=Теория\nIdentifier=3\n");
+                                     "RequiredChapters=1,3\n[c]\nType=Information\nTitle=Теория\nIdentifier=3\n"
+                                     "[d]\nType=Information\nTitle=Указания\nIdentifier=4\nRequiredChapters=1\n");
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     form->LabWork()->Chapters().Items(2)->Passed = true;
+    form->LabWork()->Chapters().Items(3)->Passed = true;
     pagesOf(*form)->setCurrentWidget(labViewOf(*form));
     form->ShowMenu();
 
@@ -300,6 +304,7 @@ void TestMainForm::menuTellsScreenReadersEachChaptersState()
         { QStringLiteral("Опыт & расчёт"), QStringLiteral("закрыта: сначала пройдите «Введение»"),
             QStringLiteral("Сначала пройдите «Введение».") },
         { QStringLiteral("Теория"), QStringLiteral("пройдена"), QString() },
+        { QStringLiteral("Указания"), QStringLiteral("пройдена"), QString() },
         { QStringLiteral("Выход из программы"), QString(), QString() },
     };
     QCOMPARE(menuButtonsOf(*form).size(), std::size(expected));

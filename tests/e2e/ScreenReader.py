@@ -3,7 +3,9 @@
 # screen reader hears of the demo through the accessibility bus (AT-SPI). The accessibility bus is
 # started and told that a screen reader listens, as Orca does; Kelvo then plays the demo through
 # the accessible actions alone: the menu's names and states, the text of a document, a quiz
-# submitted and its results, the bench's device values and variants.
+# submitted and its results, the bench's device values and variants. A variant switched is heard
+# as it happens: the screen reader listens for the change of state of both variant buttons, as
+# Orca does, instead of asking for it.
 #
 # Positive control: started once more with the engine's accessibility turned off by the user
 # (QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY=0), the same probe must not find the document's text.
@@ -21,6 +23,7 @@ import tempfile
 import time
 
 pyatspi = None  # imported once the accessibility bus runs, which it connects to
+GLib = None  # the main loop that delivers the bus's events, with pyatspi
 
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 KELVO, PACKAGE = sys.argv[1], sys.argv[2]
@@ -31,6 +34,14 @@ failures = []
 def fail(message):
     print("screen-reader: " + message)
     failures.append(message)
+
+
+def pause(seconds):
+    """Waits, handing the accessibility events that come in meanwhile to their listeners."""
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        if GLib is None or not GLib.MainContext.default().iteration(False):
+            time.sleep(0.02)
 
 
 def wait_for(probe, seconds):
@@ -45,7 +56,18 @@ def wait_for(probe, seconds):
             return found
         if time.monotonic() > end:
             return None
-        time.sleep(0.25)
+        pause(0.25)
+
+
+# The checked states told, as (name, checked) of the node that told it, in the order heard.
+checked_heard = []
+
+
+def hear_checked(event):
+    try:
+        checked_heard.append(((event.source.name or "").strip(), bool(event.detail1)))
+    except Exception:  # a node that went away before it was read
+        pass
 
 
 def walk(node, depth=0, everything=False):
@@ -213,10 +235,15 @@ def play(app, process):
     if len(variants) != 3 or on != ["R1"]:
         fail("the variants are heard as %r, on: %r" % ([node.name for node in variants], on))
     else:
+        del checked_heard[:]
         press(variants[1])
         if not wait_for(lambda: [node.name for node in variants
                                  if node.getState().contains(pyatspi.STATE_CHECKED)] == ["R2"], 10):
-            fail("pressing R2 is not heard as R2 on")
+            fail("pressing R2 does not leave R2 on")
+        # Told, not only there to be asked for: R1 went off and R2 on.
+        switched = {("R1", False), ("R2", True)}
+        if not wait_for(lambda: switched <= set(checked_heard), 10):
+            fail("pressing R2 is told as %r, expected R1 off and R2 on" % checked_heard)
 
     # A new value set through the dialog: the dialog names the device and its range, and the
     # device's new value and the meters' new readings are heard.
@@ -437,6 +464,9 @@ def main():
         print("screen-reader: python3-pyatspi is missing (scripts/install-deps.sh installs it)")
         return 77
     pyatspi = module
+    global GLib
+    from gi.repository import GLib as loop
+    GLib = loop
     bus = subprocess.Popen([BUS_LAUNCHER, "--launch-immediately"], stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL)
     try:
@@ -465,6 +495,9 @@ def main():
             finally:
                 stop(manager)
         else:
+            # Listening before the program starts, so that it knows from its start that someone
+            # listens for changes of state.
+            pyatspi.Registry.registerEventListener(hear_checked, "object:state-changed:checked")
             session({}, play)
             session({"QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY": "0"}, control)
     finally:

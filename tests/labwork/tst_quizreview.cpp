@@ -216,6 +216,10 @@ void TestQuizReviewWriter::marks_data()
         << boxGroup << QStringList { u"c=a"_s, u"c=c"_s } << QStringList { u"c=a"_s, u"c=c"_s } << u"R 2/2"_s;
     QTest::newRow("check boxes of one name: one too many")
         << boxGroup << QStringList { u"c=a"_s, u"c=c"_s } << QStringList { u"c=a"_s, u"c=b"_s, u"c=c"_s } << u"W 2/2"_s;
+    QTest::newRow("check boxes of one name: one missing")
+        << boxGroup << QStringList { u"c=a"_s, u"c=c"_s } << QStringList { u"c=a"_s } << u"W 1/2"_s;
+    QTest::newRow("check boxes of one name: none ticked")
+        << boxGroup << QStringList { u"c=a"_s, u"c=c"_s } << QStringList() << u"W 0/2"_s;
     QTest::newRow("check box without a value submits on")
         << u"<input type=checkbox name=k>"_s << QStringList { u"k=on"_s } << QStringList { u"k=on"_s } << u"R 1/1"_s;
 

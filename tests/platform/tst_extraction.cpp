@@ -17,6 +17,9 @@
 
 #include <csignal>
 
+#include <fcntl.h>
+#include <poll.h>
+
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -261,7 +264,79 @@ struct Fixture
     }
 };
 
+// A package rewritten in place while its helper thread is about to open it: the calling thread
+// has taken the first entry, whose file in the destination is a pipe that no one drains until the
+// helper thread has ended, so that the helper thread takes the second entry, changed.
+struct RewriteInPlace
+{
+    QString archive;
+    QByteArray rewritten; // of the package's own size
+    int pipe = -1; // the reading end, not blocking
+};
+
+RewriteInPlace *rewriteInPlace = nullptr;
+
+// Reads the pipe to its end, when the thread that made it ends.
+struct DrainAtThreadEnd
+{
+    int pipe;
+    ~DrainAtThreadEnd()
+    {
+        ::fcntl(pipe, F_SETFL, ::fcntl(pipe, F_GETFL) & ~O_NONBLOCK);
+        char buffer[64 * 1024];
+        while (::read(pipe, buffer, sizeof buffer) > 0) { }
+    }
+};
+
+void rewriteBeforeHelperOpens()
+{
+    // The calling thread writes the first entry: it has taken it.
+    pollfd written { rewriteInPlace->pipe, POLLIN, 0 };
+    ::poll(&written, 1, 20000);
+    QFile file(rewriteInPlace->archive);
+    if (file.open(QIODevice::ReadWrite))
+        file.write(rewriteInPlace->rewritten);
+    thread_local const DrainAtThreadEnd drain { rewriteInPlace->pipe };
+}
+
 } // namespace
+
+// A package changed while helper threads unpack it: each entry is checked against the plan.
+class TestRewrittenPackage final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void entryChangedInPlaceFailsThePackage();
+};
+
+// Rewritten in place, the package keeps its file's identity (device, inode, size): the helper
+// thread opens it all the same, and only the entry's CRC, against the plan's, shows the change.
+void TestRewrittenPackage::entryChangedInPlaceFailsThePackage()
+{
+    const Fixture fixture;
+    const QByteArray original = zipOf({ { "first.bin", QByteArray(1 << 20, 'f') }, { "second.htm", "the old text" } });
+    const QByteArray rewritten = zipOf({ { "first.bin", QByteArray(1 << 20, 'f') }, { "second.htm", "a new text!!" } });
+    QCOMPARE(rewritten.size(), original.size());
+    fixture.place(Source::Bytes, original);
+    const QByteArray firstFile = QFile::encodeName(QDir(fixture.destination).filePath(QStringLiteral("first.bin")));
+    QVERIFY(::mkfifo(firstFile.constData(), 0600) == 0);
+    RewriteInPlace rewrite { fixture.archive, rewritten, ::open(firstFile.constData(), O_RDONLY | O_NONBLOCK) };
+    QVERIFY(rewrite.pipe >= 0);
+    rewriteInPlace = &rewrite;
+    setHelperOpeningHook(rewriteBeforeHelperOpens);
+
+    const ExtractionResult result = extractPackage(
+        fixture.archive, fixture.destination, {}, ExtractionLimits { .parallelFromBytes = 0, .maxThreads = 2 });
+    setHelperOpeningHook(nullptr);
+    rewriteInPlace = nullptr;
+    ::close(rewrite.pipe);
+
+    QVERIFY2(!result.ok, "the changed entry was unpacked");
+    QCOMPARE(result.problem, QStringLiteral("entry \"second.htm\" changed while the package was unpacked"));
+    QCOMPARE(result.writtenFiles, QStringList());
+    QCOMPARE(fixture.written(), QStringList());
+}
 
 // Runs once with the calling thread alone and once with helper threads, which every package
 // here, however small, is given.
@@ -743,7 +818,9 @@ int main(int argc, char *argv[])
     const QCoreApplication application(argc, argv);
     TestExtraction oneThread(ExtractionLimits { .maxThreads = 1 });
     TestExtraction threads(ExtractionLimits { .parallelFromBytes = 0, .maxThreads = 3 });
+    TestRewrittenPackage rewritten;
     const int failedAlone = QTest::qExec(&oneThread, argc, argv);
-    return failedAlone + QTest::qExec(&threads, argc, argv);
+    const int failedWithThreads = QTest::qExec(&threads, argc, argv);
+    return failedAlone + failedWithThreads + QTest::qExec(&rewritten, argc, argv);
 }
 #include "tst_extraction.moc"

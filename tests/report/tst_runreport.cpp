@@ -37,6 +37,7 @@
 
 using namespace kelvo;
 using namespace kelvo::test;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -83,6 +84,26 @@ QString pdfText(const QString &path)
         return QStringLiteral("pdftotext failed: ") + QString::fromLocal8Bit(process.readAllStandardError());
     return QString::fromUtf8(process.readAllStandardOutput());
 }
+
+// A run of the descriptor's lab work just started, in a folder of its own: nothing opened yet.
+struct NewRun
+{
+    QTemporaryDir dir;
+    QString descriptor
+        = writeFile(QDir(dir.path()), QStringLiteral("labwork.lbw"), windowsText(QString::fromUtf8(Descriptor)));
+    TLabWork labWork { descriptor };
+    RunRecord record { labWork, descriptor, at(10, 0, 0), QStringLiteral("student") };
+
+    // The text of the PDF report written now, or why there is none.
+    QString pdfReport() const
+    {
+        const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+        QString error;
+        if (!writeRunReportPdf(record, at(10, 10, 0), pdf, &error))
+            return QStringLiteral("the report was not written: ") + error;
+        return pdfText(pdf);
+    }
+};
 
 QJsonObject readJson(const QString &path)
 {
@@ -247,6 +268,8 @@ private Q_SLOTS:
     void pdfOfAPlayedRun();
     void quizScoresBesideTheState_data();
     void quizScoresBesideTheState();
+    void eachChaptersState_data();
+    void eachChaptersState();
     void digestInBothFiles();
     void longTitlesAreCutInTheTable();
     void jsonIsUtf8WhateverTheNames_data();
@@ -355,23 +378,76 @@ void TestRunReport::quizScoresBesideTheState()
     QFETCH(QStringList, expected);
     QFETCH(QStringList, absent);
     const DefaultLocale locale(russian());
-    QTemporaryDir dir;
-    const QString path
-        = writeFile(QDir(dir.path()), QStringLiteral("labwork.lbw"), windowsText(QString::fromUtf8(Descriptor)));
-    TLabWork labWork(path);
-    RunRecord record(labWork, path, at(10, 0, 0), QStringLiteral("student"));
+    NewRun run;
     for (const int right : rights)
-        record.checked(1, right, 3, at(10, 5, 0));
-    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
-    QString error;
-    QVERIFY2(writeRunReportPdf(record, at(10, 10, 0), pdf, &error), qPrintable(error));
-    const QString text = pdfText(pdf);
+        run.record.checked(1, right, 3, at(10, 5, 0));
+    const QString text = run.pdfReport();
     for (const QString &kind : { QStringLiteral("документ"), QStringLiteral("тест") })
         QVERIFY2(text.contains(kind), qPrintable(kind + QStringLiteral(" not in:\n") + text));
     for (const QString &shown : expected)
         QVERIFY2(text.contains(shown), qPrintable(shown + QStringLiteral(" not in:\n") + text));
     for (const QString &notShown : absent)
         QVERIFY2(!text.contains(notShown), qPrintable(notShown + QStringLiteral(" in:\n") + text));
+}
+
+// What the student did with one chapter of the descriptor, and what the report says of it: the
+// state in the PDF's table, and "passed" and "opened" in the JSON. Only a chapter finished (a
+// document read to its end, a quiz checked) is passed; one opened and left is begun, however often.
+void TestRunReport::eachChaptersState_data()
+{
+    QTest::addColumn<int>("chapter");
+    QTest::addColumn<int>("opened");
+    QTest::addColumn<bool>("read"); // the document read to its end
+    QTest::addColumn<bool>("checked"); // the quiz checked
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<bool>("passed");
+
+    QTest::newRow("nominal: a document never opened") << 2 << 0 << false << false << u"не открывался"_s << false;
+    QTest::newRow("nominal: a document opened and left") << 2 << 1 << false << false << u"начат"_s << false;
+    QTest::newRow("nominal: a document opened three times, never read to its end")
+        << 2 << 3 << false << false << u"начат"_s << false;
+    QTest::newRow("nominal: a document read") << 2 << 1 << true << false << u"пройден"_s << true;
+    QTest::newRow("nominal: a quiz opened, never checked") << 1 << 2 << false << false << u"начат"_s << false;
+    QTest::newRow("nominal: a quiz checked") << 1 << 1 << false << true << u"пройден"_s << true;
+}
+
+void TestRunReport::eachChaptersState()
+{
+    QFETCH(int, chapter);
+    QFETCH(int, opened);
+    QFETCH(bool, read);
+    QFETCH(bool, checked);
+    QFETCH(QString, state);
+    QFETCH(bool, passed);
+
+    const DefaultLocale locale(russian());
+    NewRun run;
+    for (int i = 0; i < opened; ++i) {
+        run.record.chapterOpened(chapter);
+        run.labWork.Chapters().Items(chapter)->Passed = read;
+        // As the program does on every way back to the menu.
+        run.record.updatePassed(run.labWork);
+    }
+    if (checked)
+        run.record.checked(chapter, 1, 3, at(10, 5, 0));
+
+    const QJsonObject json
+        = runReportToJson(run.record, at(10, 10, 0), false).value(u"chapters").toArray().at(chapter).toObject();
+    QCOMPARE(json.value(u"passed").toBool(), passed);
+    QCOMPARE(json.value(u"opened").toInt(), opened);
+
+    // The chapter's row of the table, its cells apart: number, title, kind, state, score, openings.
+    const QString text = run.pdfReport();
+    const QRegularExpression row(QStringLiteral("^ *%1 +%2 .*$")
+                                     .arg(chapter + 1)
+                                     .arg(QRegularExpression::escape(run.labWork.Chapters().Items(chapter)->Title)),
+        QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch found = row.match(text);
+    QVERIFY2(found.hasMatch(), qPrintable(text));
+    const QStringList cells = found.captured().trimmed().split(QRegularExpression(QStringLiteral(" {2,}")));
+    QVERIFY2(cells.size() >= 6, qPrintable(found.captured()));
+    QCOMPARE(cells.at(3), state);
+    QCOMPARE(cells.last(), QString::number(opened));
 }
 
 // The digest ties the report to the package played: the same bytes give the same digest on any

@@ -114,6 +114,15 @@ void TestQuizReview::reviewShowsAnswersAndMarks_data()
         << QStringList { QStringLiteral("RRRRR"), QStringLiteral("30 ом"), QStringLiteral("b"),
                QStringLiteral("q3a,q3c"), QStringLiteral("y"), QStringLiteral("ДА"), QStringLiteral("read-only"),
                QString(), QString(), QStringLiteral("1") };
+    // One box of the two right ones ticked: the tick counts, the question is not right; the
+    // other questions stand as they are.
+    const QString inPart = QStringLiteral("q1.value = '30'; q2b.checked = true; q3a.checked = true; "
+                                          "q4.value = 'y'; q5.value = 'да';");
+    QTest::newRow("nominal: a question answered in part, with the expected answers")
+        << 2 << inPart << 5
+        << QStringList { QStringLiteral("RRWRR"), QStringLiteral("30"), QStringLiteral("b"), QStringLiteral("q3a"),
+               QStringLiteral("y"), QStringLiteral("да"), QStringLiteral("read-only"), QStringLiteral("q3a,q3c"),
+               QString(), QStringLiteral("1") };
     QTest::newRow("nominal: every kind wrong, marks only")
         << 1 << allWrong << 2
         << QStringList { QStringLiteral("WWWWW"), QStringLiteral("31"), QStringLiteral("a"),

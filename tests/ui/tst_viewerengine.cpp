@@ -45,24 +45,32 @@ private Q_SLOTS:
     void loadsOnlyTheEngineLibrary_data()
     {
         QTest::addColumn<QByteArray>("fileBytes"); // empty: no file at all
+        QTest::addColumn<QString>("library"); // a library to put there instead
         QTest::addColumn<bool>("loads");
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("missing") << QByteArray() << false << QString::fromLatin1(engine::FileName);
-        QTest::newRow("not a library") << QByteArrayLiteral("not a library") << false
-                                       << QString::fromLatin1(engine::FileName);
-        QTest::newRow("the build's own library") << QByteArrayLiteral("copy") << true << QString();
+        QTest::addColumn<QStringList>("reason"); // what the refusal names
+        const QString builtEngine = QDir(builtEngineFolder()).filePath(QString::fromLatin1(engine::FileName));
+        QTest::newRow("missing") << QByteArray() << QString() << false
+                                 << QStringList { QString::fromLatin1(engine::FileName) };
+        QTest::newRow("not a library") << QByteArrayLiteral("not a library") << QString() << false
+                                       << QStringList { QString::fromLatin1(engine::FileName) };
+        // Every entry point, another build: refused for its build, before any other is called.
+        QTest::newRow("built from other sources")
+            << QByteArray() << QStringLiteral(KELVO_OTHER_BUILD_ENGINE) << false
+            << QStringList { QStringLiteral(KELVO_VERSION "/other-sources"), QString::fromLatin1(engine::Build) };
+        QTest::newRow("the build's own library") << QByteArray() << builtEngine << true << QStringList();
     }
 
     void loadsOnlyTheEngineLibrary()
     {
         QFETCH(QByteArray, fileBytes);
+        QFETCH(QString, library);
         QFETCH(bool, loads);
-        QFETCH(QString, reason);
+        QFETCH(QStringList, reason);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString target = QDir(dir.path()).filePath(QString::fromLatin1(engine::FileName));
-        if (fileBytes == "copy")
-            QVERIFY(QFile::copy(QDir(builtEngineFolder()).filePath(QString::fromLatin1(engine::FileName)), target));
+        if (!library.isEmpty())
+            QVERIFY(QFile::copy(library, target));
         else if (!fileBytes.isEmpty())
             writeFile(QDir(dir.path()), QString::fromLatin1(engine::FileName), fileBytes);
 
@@ -72,7 +80,10 @@ private Q_SLOTS:
             QCOMPARE(loaded.path, target);
             QVERIFY(loaded.error.isEmpty());
         } else {
-            QVERIFY2(loaded.error.contains(reason), qPrintable(loaded.error));
+            if (!library.isEmpty() || !fileBytes.isEmpty())
+                reason.append(target);
+            for (const QString &named : std::as_const(reason))
+                QVERIFY2(loaded.error.contains(named), qPrintable(loaded.error));
         }
     }
 
