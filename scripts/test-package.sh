@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package (scripts/package.sh), checks what it holds and what cmake --install makes
 # of the same build, and tries the package as a school's machine would: in a fresh
-# Debian system (a chroot made by mmdebstrap from the machine's own Debian apt sources, cached as
-# build-package/debian-base.tar), apt installs the package with the libraries its Depends name and
+# Debian system (a chroot made by mmdebstrap from the machine's own Debian apt sources, cached in
+# ~/.cache/kelvo/package-trial for a week), apt installs the package with the libraries its Depends name and
 # nothing else; a .lwz file is then of type application/x-kelvo-labwork, the desktop opens it with
 # Kelvo ("gio open" starts the program, which unpacks the package), "man kelvo" shows the
 # command-line forms; apt purges the package and the system is file for file as before.
@@ -72,10 +72,17 @@ done
 echo "the databases are made where the desktop reads them, and named elsewhere"
 
 echo "== Debian system for the trial"
-base="$work/debian-base.tar"
+# The Debian system and the packages the trial downloads are kept in the user's cache for the
+# next run, of this clone or another; the system is made anew once it is a week old, so that its
+# package lists do not fall behind the mirrors.
+codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+trial_cache=${XDG_CACHE_HOME:-$HOME/.cache}/kelvo/package-trial/$codename-$(dpkg --print-architecture)
+mkdir -p "$trial_cache/apt-archives/partial"
+base="$trial_cache/debian-base.tar"
+find "$base" -mtime +7 -delete 2>/dev/null || true
+find "$trial_cache/apt-archives" -name '*.deb' -mtime +30 -delete
 if [ ! -s "$base" ]; then
   # The machine's own Debian sources (the release it runs, its updates and security suites).
-  codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
   mapfile -t sources < <(apt-get indextargets --format '$(REPO_URI) $(CODENAME)' \
     'Identifier: Packages' 'Origin: Debian' | sort -u | awk '{ print "deb " $1 " " $2 " main" }')
   [ ${#sources[@]} -gt 0 ] || { echo "test-package: no Debian apt sources on this machine" >&2; exit 1; }
@@ -95,14 +102,13 @@ cleanup() {
 }
 trap cleanup EXIT
 as_root tar -xf "$base" -C "$root"
-mkdir -p "$work/apt-archives/partial"
 as_root cp /etc/resolv.conf "$root/etc/resolv.conf"
 as_root cp "$deb" "$root/tmp/kelvo.deb"
 as_root cp "$here/scripts/package-trial.sh" "$root/tmp/package-trial.sh"
 
 echo "== trial"
 started=$SECONDS
-# Downloaded packages are kept in build-package/apt-archives for the next run.
+# Downloaded packages are kept in the cache for the next run.
 as_root unshare --mount --propagation private -- bash -c '
   set -e
   root=$1
@@ -111,5 +117,5 @@ as_root unshare --mount --propagation private -- bash -c '
   mount --bind "$2" "$root/var/cache/apt/archives"
   exec chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
     bash /tmp/package-trial.sh /tmp/kelvo.deb
-' _ "$root" "$work/apt-archives"
+' _ "$root" "$trial_cache/apt-archives"
 echo "test-package: trial passed in $((SECONDS - started)) s"

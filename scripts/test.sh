@@ -34,7 +34,10 @@ echo "== Debian package"
 bash scripts/test-package.sh
 
 echo "== sanitizer build"
-bash scripts/build.sh "$here/build-asan" -DCMAKE_BUILD_TYPE=Debug -DKELVO_SANITIZE=ON
+# Only what the suites without the web engine need: the others are not run under the sanitizers.
+CCACHE_BASEDIR="$here" cmake -S "$here" -B "$here/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKELVO_WERROR=ON \
+  -DKELVO_SANITIZE=ON >/dev/null
+CCACHE_BASEDIR="$here" cmake --build "$here/build-asan" --target kelvo_headless_tests
 echo "== sanitizer tests"
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
