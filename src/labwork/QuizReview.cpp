@@ -266,6 +266,20 @@ private:
     QHash<QString, qsizetype> m_typedSeen; // of this question: each question's fields start at a name's first line
 };
 
+// What the student reads for a value of a control: for a selection list, the text of the option
+// that submits it (letter case aside, as the check compares), else the value itself.
+QString shownValue(const FormControl &control, const QString &value)
+{
+    if (control.kind != ControlKind::Select)
+        return value;
+    const QString folded = value.toCaseFolded();
+    for (qsizetype i = 0; i < control.values.size() && i < control.texts.size(); ++i) {
+        if (control.values[i].toCaseFolded() == folded)
+            return control.texts[i];
+    }
+    return value;
+}
+
 // The first answer line of each typed field and selection list, for a wrong question.
 QString expectedAnswers(const QList<FormControl> &controls, const QHash<QString, QString> &firstAnswers)
 {
@@ -277,7 +291,7 @@ QString expectedAnswers(const QList<FormControl> &controls, const QHash<QString,
         named.insert(control.name);
         const auto first = firstAnswers.constFind(control.name.toCaseFolded());
         if (first != firstAnswers.cend())
-            expected.append(escaped(*first));
+            expected.append(escaped(shownValue(control, *first)));
     }
     return expected.join(QStringLiteral("; "));
 }

@@ -166,6 +166,21 @@ void TestQuizReviewWriter::answersPutIntoControls_data()
                    "disabled><select name=\"s\" disabled><option selected>1</option><option>2</option></select>"
                    "<p class=\"review_expected\">Правильный ответ: &lt;b&gt;&amp;&quot;1&quot;; 2</p>"_s,
                u"R <input name=\"u\" value=\"OK\" disabled>"_s };
+
+    // A list's right answer is the option the student reads, not the value it submits; the
+    // answer line matches the value without regard to letter case. A value that no option
+    // submits is written as it stands.
+    const QString meters = u"<select name=m><option value=v>вольтметр</option>"
+                           "<option value=a>амперметр &amp; &lt;шунт&gt;\n </option></select>"_s;
+    const QString metersShown = u"<select name=\"m\" disabled><option value=\"v\" selected>вольтметр</option>"
+                                "<option value=\"a\">амперметр &amp; &lt;шунт&gt;\n </option></select>"_s;
+    QTest::newRow("a list's right option by its text, escaped")
+        << Questions { { meters, { u"m=A"_s } } } << QStringList { u"m=v"_s } << true
+        << Shown { u"W "_s + metersShown
+               + u"<p class=\"review_expected\">Правильный ответ: амперметр &amp; &lt;шунт&gt;</p>"_s };
+    QTest::newRow("a list's answer that no option submits, as it stands")
+        << Questions { { meters, { u"m=<z>"_s } } } << QStringList { u"m=v"_s } << true
+        << Shown { u"W "_s + metersShown + u"<p class=\"review_expected\">Правильный ответ: &lt;z&gt;</p>"_s };
 }
 
 void TestQuizReviewWriter::answersPutIntoControls()

@@ -124,7 +124,7 @@ void TestQuizReview::reviewShowsAnswersAndMarks_data()
         << QStringList { QStringLiteral("WWWWW"), QStringLiteral("31"), QStringLiteral("a"),
                QStringLiteral("q3a,q3b,q3c"), QStringLiteral("x"), QStringLiteral("нет"), QStringLiteral("read-only"),
                QStringLiteral("q2b,q3a,q3c"),
-               QStringLiteral("Правильный ответ: 30|Правильный ответ: y|Правильный ответ: Да"), QStringLiteral("1") };
+               QStringLiteral("Правильный ответ: 30|Правильный ответ: Y|Правильный ответ: Да"), QStringLiteral("1") };
     QTest::newRow("nominal: right questions show no expected answers")
         << 2 << allRight << 6
         << QStringList { QStringLiteral("RRRRR"), QStringLiteral("30 ом"), QStringLiteral("b"),
