@@ -150,15 +150,25 @@ inline const QString ReviewPageHead = QStringLiteral(
     "<html><head><meta http-equiv=\"content-type\" content=\"text/html; charset=windows-1251\"><link "
     "rel=\"StyleSheet\" type=\"text/css\" href=\"quest.css\"></head><body><h1>%s</h1>Разбор попытки номер: "
     "%d<br>");
+// The score as the results dialog showed it, and how the questions below are marked.
+inline const QString ReviewScore = QStringLiteral(
+    "<p class=\"review_score\">Всего заданий: %d. Верно выполненных: %d. Неверно выполненных: %d. "
+    "Задание выполнено на: %s.</p><p class=\"review_rule\">Засчитывается каждый ответ, совпавший с верным, "
+    "поэтому вопрос с несколькими верными ответами может дать несколько. Вопрос отмечен «Верно», когда "
+    "засчитаны все его верные ответы; лишний выбор не засчитывается, но и не снимает засчитанного.</p>");
 inline const QString ReviewPageFooter = QStringLiteral(
     "<form action=\":return\" method=\"post\"><div class=\"return_button_div\" align=\"center\"><input "
     "id=\"return_button\" type=\"submit\" value=\"   Вернуться в меню    \"></div></form></body></html>");
+// A question's mark, then how many of its answers the check counted of the most it can count.
 inline const QString ReviewQuestionStart = QStringLiteral(
     "<div class=\"%s\" style=\"border-left: 6px solid %s; padding-left: 8px; margin: 6px 0\"><p style=\"color: %s; "
-    "font-weight: bold\">%s</p>");
+    "font-weight: bold\">%s</p><p class=\"review_counted\">Засчитано ответов: %d из %d.</p>");
 inline const QString ReviewQuestionEnd = QStringLiteral("</div>");
 inline const QString ReviewRight = QStringLiteral("Верно");
 inline const QString ReviewWrong = QStringLiteral("Неверно");
+// A right question that was also given a wrong choice.
+inline const QString ReviewExtraChoice
+    = QStringLiteral("<p class=\"review_extra\">Выбран и лишний ответ: он не засчитан.</p>");
 inline const QString ReviewExpected = QStringLiteral("<p class=\"review_expected\">Правильный ответ: %s</p>");
 
 // Results dialog

@@ -106,7 +106,8 @@ void TestQuizReview::reviewShowsAnswersAndMarks_data()
     // Typed answers in other letter cases count as the check counts them.
     const QString allRight = QStringLiteral("q1.value = '30 ом'; q2b.checked = true; q3a.checked = true; "
                                             "q3c.checked = true; q4.value = 'y'; q5.value = 'ДА';");
-    // An extra tick still counts the two right ones, but the question is not right.
+    // An extra tick costs nothing, as in the check: the two right ones count, and the question is
+    // right. Only the wrong questions show their right answers.
     const QString allWrong = QStringLiteral("q1.value = '31'; q3a.checked = true; q3b.checked = true; "
                                             "q3c.checked = true; q4.value = 'x'; q5.value = 'нет';");
     QTest::newRow("nominal: every kind right, marks only")
@@ -116,15 +117,15 @@ void TestQuizReview::reviewShowsAnswersAndMarks_data()
                QString(), QString(), QStringLiteral("1") };
     QTest::newRow("nominal: every kind wrong, marks only")
         << 1 << allWrong << 2
-        << QStringList { QStringLiteral("WWWWW"), QStringLiteral("31"), QStringLiteral("a"),
+        << QStringList { QStringLiteral("WWRWW"), QStringLiteral("31"), QStringLiteral("a"),
                QStringLiteral("q3a,q3b,q3c"), QStringLiteral("x"), QStringLiteral("нет"), QStringLiteral("read-only"),
                QString(), QString(), QStringLiteral("1") };
     QTest::newRow("nominal: every kind wrong, with the expected answers")
         << 2 << allWrong << 2
-        << QStringList { QStringLiteral("WWWWW"), QStringLiteral("31"), QStringLiteral("a"),
+        << QStringList { QStringLiteral("WWRWW"), QStringLiteral("31"), QStringLiteral("a"),
                QStringLiteral("q3a,q3b,q3c"), QStringLiteral("x"), QStringLiteral("нет"), QStringLiteral("read-only"),
-               QStringLiteral("q2b,q3a,q3c"),
-               QStringLiteral("Правильный ответ: 30|Правильный ответ: Y|Правильный ответ: Да"), QStringLiteral("1") };
+               QStringLiteral("q2b"), QStringLiteral("Правильный ответ: 30|Правильный ответ: Y|Правильный ответ: Да"),
+               QStringLiteral("1") };
     QTest::newRow("nominal: right questions show no expected answers")
         << 2 << allRight << 6
         << QStringList { QStringLiteral("RRRRR"), QStringLiteral("30 ом"), QStringLiteral("b"),
