@@ -272,12 +272,14 @@ private:
 
         QStringView state; // the page's own state of the control, which the student's answer replaces
         QString extra;
+        bool rightChoice = false;
         if (box) {
             const QString line = name + u'=' + fixedValue(tag, *kind);
             state = u"checked";
             if (m_submitted.contains(line))
                 extra += QStringLiteral(" checked");
-            if (m_outlineRight && m_outlineRight->matches(line))
+            rightChoice = m_outlineRight && m_outlineRight->matches(line);
+            if (rightChoice)
                 extra += QStringLiteral(" style=\"outline: 3px solid #008000\"");
         } else if (typed) {
             state = u"value";
@@ -297,7 +299,8 @@ private:
             if (attribute.name != u"disabled" && attribute.name != state)
                 out += u' ' + attribute.name + QStringLiteral("=\"") + escaped(attribute.value) + u'"';
         }
-        return out + extra + u'>';
+        // Said in words beside the frame, for whoever does not see its colour, and for a screen reader.
+        return out + extra + u'>' + (rightChoice ? Texts::ReviewRightKey : QString());
     }
 
     const QString &m_text;
@@ -362,6 +365,8 @@ QByteArray quizReviewPage(const TTaskChapter &chapter, const QStringList &result
     QString page = format(Texts::ReviewPageHead, { chapter.Heading, qint64(chapter.AttemptCount) });
     page
         += format(Texts::ReviewScore, { qint64(score.total), qint64(score.right), score.wrong(), score.percentText() });
+    if (showExpected)
+        page += Texts::ReviewLegend;
     for (qsizetype q = 0; q < qsizetype(questions.size()); ++q) {
         const ScannedQuestion &scanned = questions[q];
         const SubmittedLines ownLines(owned[q]);

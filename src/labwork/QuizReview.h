@@ -27,7 +27,7 @@ QuestionMark markQuestion(const QuizQuestion &question, const QStringList &resul
 // The checked page again, read-only: the score as the check counted it (the chapter's RightCount
 // of its Questions) and how questions are marked, then each question with the student's answers
 // as given and its mark; with `showExpected`, the expected answers beside the wrong ones (the
-// right choices outlined, the first answer line of a typed field, the text of a
+// right choices outlined and labelled, the first answer line of a typed field, the text of a
 // list's right option written out). One button leads to the menu.
 QByteArray quizReviewPage(const TTaskChapter &chapter, const QStringList &results, bool showExpected);
 

@@ -58,6 +58,8 @@ private Q_SLOTS:
 
     void scoreInTheHead_data();
     void scoreInTheHead();
+    void rightChoicesSaidInWords_data();
+    void rightChoicesSaidInWords();
 
 private:
     ReviewParts reviewParts(const Questions &questions, const QStringList &results, bool showExpected);
@@ -189,8 +191,8 @@ void TestQuizReviewWriter::answersPutIntoControls_data()
                    "</option><option selected>Y &amp; z\n </option></select><input type=\"hidden\" name=\"h\" "
                    "value=\"v\" disabled><button name=\"go\" disabled>Go</button>"_s };
 
-    // Wrong questions show the right choices outlined and the first answer line of each typed
-    // field and selection list, escaped; right ones show neither.
+    // Wrong questions show the right choices outlined and labelled in words, and the first answer
+    // line of each typed field and selection list, escaped; right ones show neither.
     QTest::newRow("expected answers beside the wrong questions, escaped")
         << Questions { { u"<input name=t><input type=radio name=r value=a><input type=radio name=r value=b>"
                          "<select name=s><option>1</option><option>2</option></select>"_s,
@@ -199,7 +201,7 @@ void TestQuizReviewWriter::answersPutIntoControls_data()
         << QStringList { u"t=<i>"_s, u"r=a"_s, u"s=1"_s, u"u=OK"_s } << true
         << Shown { u"W <input name=\"t\" value=\"&lt;i&gt;\" disabled><input type=\"radio\" name=\"r\" value=\"a\" "
                    "checked disabled><input type=\"radio\" name=\"r\" value=\"b\" style=\"outline: 3px solid #008000\" "
-                   "disabled><select name=\"s\" disabled><option "
+                   "disabled><span class=\"review_key\">верный ответ</span><select name=\"s\" disabled><option "
                    "selected>1</option><option>2</option></select>"
                    "<p class=\"review_expected\">Правильный ответ: &lt;b&gt;&amp;&quot;1&quot;; 2</p>"_s,
                u"R <input name=\"u\" value=\"OK\" disabled>"_s };
@@ -421,6 +423,45 @@ void TestQuizReviewWriter::scoreInTheHead()
             counted += mark.section(u' ', 1).section(u'/', 0, 0).toInt();
         QCOMPARE(counted, parts.right);
     }
+}
+
+void TestQuizReviewWriter::rightChoicesSaidInWords_data()
+{
+    QTest::addColumn<Questions>("questions");
+    QTest::addColumn<QStringList>("results");
+    QTest::addColumn<bool>("showExpected");
+    QTest::addColumn<int>("keys");
+
+    const Questions choices { { u"<label><input type=radio name=r value=a>A</label><label><input type=radio name=r "
+                                "value=b>B</label><input type=checkbox name=k1><input type=checkbox name=k2>"_s,
+        { u"r=b"_s, u"k2=on"_s } } };
+    QTest::newRow("nominal: a wrong question, the right choices labelled")
+        << choices << QStringList { u"r=a"_s } << true << 2;
+    QTest::newRow("nominal: marks only, nothing labelled") << choices << QStringList { u"r=a"_s } << false << 0;
+    QTest::newRow("nominal: a right question needs no labels")
+        << choices << QStringList { u"r=b"_s, u"k2=on"_s } << true << 0;
+}
+
+void TestQuizReviewWriter::rightChoicesSaidInWords()
+{
+    QFETCH(Questions, questions);
+    QFETCH(QStringList, results);
+    QFETCH(bool, showExpected);
+    QFETCH(int, keys);
+    const ReviewParts parts = reviewParts(questions, results, showExpected);
+    const QString shown = parts.shown.join(QString());
+    // Every outlined choice, and only those, is followed by the words.
+    QCOMPARE(shown.count(u"outline:"_s), keys);
+    QCOMPARE(shown.count(u"верный ответ"_s), keys);
+    static const QRegularExpression labelled(
+        u"style=\"outline: 3px solid #008000\" disabled><span class=\"review_key\">верный ответ</span>"_s);
+    int labelledCount = 0;
+    for (const QRegularExpressionMatch &match : labelled.globalMatch(shown))
+        labelledCount += match.hasMatch() ? 1 : 0;
+    QCOMPARE(labelledCount, keys);
+    // The head says how the right answers are marked whenever they are shown.
+    QCOMPARE(parts.head.contains(u"<p class=\"review_legend\">"_s), showExpected);
+    QCOMPARE(parts.head.contains(u"«верный ответ»"_s), showExpected);
 }
 
 QTEST_GUILESS_MAIN(TestQuizReviewWriter)
