@@ -66,14 +66,19 @@ QString fixedValue(const HtmlToken &tag, ControlKind kind)
     return box ? QStringLiteral("on") : QString();
 }
 
-QString optionValue(const QList<HtmlToken> &tokens, qsizetype option)
+QString optionText(const QList<HtmlToken> &tokens, qsizetype option)
 {
-    if (const HtmlAttribute *attribute = tokens[option].attribute(u"value"))
-        return attribute->value;
     const qsizetype next = option + 1;
     if (next < tokens.size() && tokens[next].kind == HtmlToken::Kind::Text && tokens[next].name.isEmpty())
         return decodeCharacterReferences(tokens[next].text).simplified();
     return {};
+}
+
+QString optionValue(const QList<HtmlToken> &tokens, qsizetype option)
+{
+    if (const HtmlAttribute *attribute = tokens[option].attribute(u"value"))
+        return attribute->value;
+    return optionText(tokens, option);
 }
 
 QList<FormControl> formControls(const QList<HtmlToken> &tokens)
@@ -98,8 +103,10 @@ QList<FormControl> formControls(const QList<HtmlToken> &tokens)
             continue;
         }
         if (token.name == u"option") {
-            if (openSelect >= 0 && !disabled)
+            if (openSelect >= 0 && !disabled) {
                 controls[openSelect].values.append(optionValue(tokens, i));
+                controls[openSelect].texts.append(optionText(tokens, i));
+            }
             continue;
         }
         const QString name = disabled ? QString() : attributeValue(token, u"name");
@@ -108,7 +115,7 @@ QList<FormControl> formControls(const QList<HtmlToken> &tokens)
         const std::optional<ControlKind> kind = controlKind(token);
         if (name.isEmpty() || !kind)
             continue;
-        FormControl control { name, *kind, {}, token.line };
+        FormControl control { name, *kind, {}, {}, token.line };
         if (*kind != ControlKind::Typed && *kind != ControlKind::Select)
             control.values.append(fixedValue(token, *kind));
         controls.append(std::move(control));

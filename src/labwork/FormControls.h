@@ -30,6 +30,10 @@ std::optional<ControlKind> controlKind(const HtmlToken &tag);
 // The value that a check box, radio button, hidden field or button submits.
 QString fixedValue(const HtmlToken &tag, ControlKind kind);
 
+// The text that the option at `option` of a selection list shows: the text after its tag, its
+// character references decoded and its blanks simplified.
+QString optionText(const QList<HtmlToken> &tokens, qsizetype option);
+
 // The value that the option at `option` of a selection list submits: its value, else its text.
 QString optionValue(const QList<HtmlToken> &tokens, qsizetype option);
 
@@ -39,6 +43,7 @@ struct FormControl
     QString name;
     ControlKind kind = ControlKind::Typed;
     QStringList values; // the values it can submit, when the student does not type them
+    QStringList texts; // of a selection list: what the student reads for each of its values
     int line = 0;
 
     // The student types the value.

@@ -3,6 +3,7 @@
 #include "labwork/AnswerMatcher.h"
 #include "labwork/FormControls.h"
 #include "labwork/HtmlScan.h"
+#include "labwork/QuizScore.h"
 #include "labwork/TaskChapter.h"
 #include "platform/CodePages.h"
 #include "platform/TextFormat.h"
@@ -10,6 +11,8 @@
 
 #include <QHash>
 #include <QSet>
+
+#include <vector>
 
 namespace kelvo {
 
@@ -129,24 +132,59 @@ struct ScannedQuestion
     const QHash<QString, QString> first;
 };
 
-QuestionMark markScanned(const ScannedQuestion &question, const SubmittedLines &submitted)
+// Which question each submitted line came from, as the engine submits a page: a chosen value (a
+// box, an option, a hidden field, a button) from the first question that offers that name and
+// value and has not given it yet; a typed line from the question of the next typed field of its
+// name. A line that no question offers comes from none. So each line that the check counted is
+// one question's, once.
+QList<QStringList> linesByQuestion(const std::vector<ScannedQuestion> &questions, const QStringList &results)
 {
-    QSet<QString> names;
-    for (const FormControl &control : question.controls)
-        names.insert(control.name);
-
-    QuestionMark mark;
-    mark.possible = possibleCount(question.controls, question.first, question.matcher);
-    bool wrongGiven = false;
-    for (const QString &name : std::as_const(names)) {
-        for (const QString &result : submitted.ofName(name)) {
-            if (question.matcher.matches(result))
-                ++mark.counted;
-            else
-                wrongGiven = true;
+    QHash<QString, QList<qsizetype>> offers; // name=value → the questions offering it, in page order
+    QHash<QString, QList<qsizetype>> typedFields; // name → the question of each typed field, in page order
+    for (qsizetype q = 0; q < qsizetype(questions.size()); ++q) {
+        for (const FormControl &control : questions[q].controls) {
+            if (control.typed()) {
+                typedFields[control.name].append(q);
+                continue;
+            }
+            for (const QString &value : control.values)
+                offers[control.name + u'=' + value].append(q);
         }
     }
-    mark.right = mark.possible > 0 && !wrongGiven && mark.counted >= mark.possible;
+    QList<QStringList> owned(qsizetype(questions.size()));
+    for (const QString &line : results) {
+        QList<qsizetype> *from = nullptr;
+        if (auto offer = offers.find(line); offer != offers.end() && !offer->isEmpty())
+            from = &*offer;
+        else if (auto field = typedFields.find(nameOf(line)); field != typedFields.end() && !field->isEmpty())
+            from = &*field;
+        if (from)
+            owned[from->takeFirst()].append(line);
+    }
+    return owned;
+}
+
+// The mark of a question by the check's rule, from the submitted lines that came from it:
+// `check` holds the answer lines of the whole page.
+QuestionMark markScanned(const ScannedQuestion &question, const QStringList &owned, const AnswerMatcher &check)
+{
+    QSet<QString> choices; // what the student can choose among
+    for (const FormControl &control : question.controls) {
+        if (control.kind == ControlKind::CheckBox || control.kind == ControlKind::Radio
+            || control.kind == ControlKind::Select) {
+            for (const QString &value : control.values)
+                choices.insert(control.name + u'=' + value);
+        }
+    }
+    QuestionMark mark;
+    mark.possible = possibleCount(question.controls, question.first, question.matcher);
+    for (const QString &line : owned) {
+        if (check.matches(line))
+            ++mark.counted;
+        else if (choices.contains(line))
+            mark.wrongGiven = true;
+    }
+    mark.right = mark.possible > 0 && mark.counted >= mark.possible;
     return mark;
 }
 
@@ -159,10 +197,14 @@ QString escaped(const QString &text)
 class ReviewWriter final
 {
 public:
-    ReviewWriter(const ScannedQuestion &question, const SubmittedLines &submitted, const AnswerMatcher *outlineRight)
+    // Boxes and options show whether their line was submitted anywhere on the page; typed fields
+    // take the lines that came from the question (`owned`), in order.
+    ReviewWriter(const ScannedQuestion &question, const SubmittedLines &submitted, const SubmittedLines &owned,
+        const AnswerMatcher *outlineRight)
         : m_text(question.text)
         , m_tokens(question.tokens)
         , m_submitted(submitted)
+        , m_owned(owned)
         , m_outlineRight(outlineRight)
     {
     }
@@ -211,11 +253,11 @@ private:
         return name == u"input" || name == u"select" || name == u"option" || name == u"textarea" || name == u"button";
     }
 
-    // The value of the next submitted line of `name`: a page's typed fields of one name submit in
-    // document order.
+    // The value of the next line of `name` that came from the question: a page's typed fields of
+    // one name submit in document order.
     QString nextSubmitted(const QString &name)
     {
-        const QStringList &lines = m_submitted.ofName(name);
+        const QStringList &lines = m_owned.ofName(name);
         const qsizetype index = m_typedSeen[name]++;
         return index < lines.size() ? valueOf(lines[index]) : QString();
     }
@@ -230,12 +272,14 @@ private:
 
         QStringView state; // the page's own state of the control, which the student's answer replaces
         QString extra;
+        bool rightChoice = false;
         if (box) {
             const QString line = name + u'=' + fixedValue(tag, *kind);
             state = u"checked";
             if (m_submitted.contains(line))
                 extra += QStringLiteral(" checked");
-            if (m_outlineRight && m_outlineRight->matches(line))
+            rightChoice = m_outlineRight && m_outlineRight->matches(line);
+            if (rightChoice)
                 extra += QStringLiteral(" style=\"outline: 3px solid #008000\"");
         } else if (typed) {
             state = u"value";
@@ -255,16 +299,32 @@ private:
             if (attribute.name != u"disabled" && attribute.name != state)
                 out += u' ' + attribute.name + QStringLiteral("=\"") + escaped(attribute.value) + u'"';
         }
-        return out + extra + u'>';
+        // Said in words beside the frame, for whoever does not see its colour, and for a screen reader.
+        return out + extra + u'>' + (rightChoice ? Texts::ReviewRightKey : QString());
     }
 
     const QString &m_text;
     const QList<HtmlToken> &m_tokens;
     const SubmittedLines &m_submitted;
+    const SubmittedLines &m_owned;
     const AnswerMatcher *m_outlineRight;
     QString m_openSelect;
-    QHash<QString, qsizetype> m_typedSeen; // of this question: each question's fields start at a name's first line
+    QHash<QString, qsizetype> m_typedSeen; // the lines of each name taken by the question's fields so far
 };
+
+// What the student reads for a value of a control: for a selection list, the text of the option
+// that submits it (letter case aside, as the check compares), else the value itself.
+QString shownValue(const FormControl &control, const QString &value)
+{
+    if (control.kind != ControlKind::Select)
+        return value;
+    const QString folded = value.toCaseFolded();
+    for (qsizetype i = 0; i < control.values.size() && i < control.texts.size(); ++i) {
+        if (control.values[i].toCaseFolded() == folded)
+            return control.texts[i];
+    }
+    return value;
+}
 
 // The first answer line of each typed field and selection list, for a wrong question.
 QString expectedAnswers(const QList<FormControl> &controls, const QHash<QString, QString> &firstAnswers)
@@ -277,7 +337,7 @@ QString expectedAnswers(const QList<FormControl> &controls, const QHash<QString,
         named.insert(control.name);
         const auto first = firstAnswers.constFind(control.name.toCaseFolded());
         if (first != firstAnswers.cend())
-            expected.append(escaped(*first));
+            expected.append(escaped(shownValue(control, *first)));
     }
     return expected.join(QStringLiteral("; "));
 }
@@ -286,22 +346,39 @@ QString expectedAnswers(const QList<FormControl> &controls, const QHash<QString,
 
 QuestionMark markQuestion(const QuizQuestion &question, const QStringList &results)
 {
-    return markScanned(ScannedQuestion(question), SubmittedLines(results));
+    std::vector<ScannedQuestion> scanned;
+    scanned.emplace_back(question);
+    return markScanned(scanned.front(), linesByQuestion(scanned, results).front(), AnswerMatcher(question.answers));
 }
 
 QByteArray quizReviewPage(const TTaskChapter &chapter, const QStringList &results, bool showExpected)
 {
+    std::vector<ScannedQuestion> questions;
+    questions.reserve(size_t(chapter.PageQuestions.size()));
+    for (const QuizQuestion &question : chapter.PageQuestions)
+        questions.emplace_back(question);
+    const QList<QStringList> owned = linesByQuestion(questions, results);
+    // The check's own rule on the check's own answer lines: the marks add up to its count.
+    const AnswerMatcher check(chapter.Answers);
+    const QuizScore score { chapter.RightCount, chapter.Questions };
     const SubmittedLines submitted(results);
     QString page = format(Texts::ReviewPageHead, { chapter.Heading, qint64(chapter.AttemptCount) });
-    for (const QuizQuestion &question : chapter.PageQuestions) {
-        const ScannedQuestion scanned(question);
-        const QuestionMark mark = markScanned(scanned, submitted);
+    page
+        += format(Texts::ReviewScore, { qint64(score.total), qint64(score.right), score.wrong(), score.percentText() });
+    if (showExpected)
+        page += Texts::ReviewLegend;
+    for (qsizetype q = 0; q < qsizetype(questions.size()); ++q) {
+        const ScannedQuestion &scanned = questions[q];
+        const SubmittedLines ownLines(owned[q]);
+        const QuestionMark mark = markScanned(scanned, owned[q], check);
         const QString colour = mark.right ? RightColour : WrongColour;
         page += format(Texts::ReviewQuestionStart,
             { mark.right ? QStringLiteral("review_right") : QStringLiteral("review_wrong"), colour, colour,
-                mark.right ? Texts::ReviewRight : Texts::ReviewWrong });
+                mark.right ? Texts::ReviewRight : Texts::ReviewWrong, qint64(mark.counted), qint64(mark.possible) });
+        if (mark.right && mark.wrongGiven)
+            page += Texts::ReviewExtraChoice;
         const bool expected = showExpected && !mark.right;
-        page += ReviewWriter(scanned, submitted, expected ? &scanned.matcher : nullptr).write();
+        page += ReviewWriter(scanned, submitted, ownLines, expected ? &scanned.matcher : nullptr).write();
         if (expected) {
             const QString typed = expectedAnswers(scanned.controls, scanned.first);
             if (!typed.isEmpty())

@@ -118,12 +118,7 @@ void TTaskChapter::appendQuestion(QString &page, const QuestionFiles &files, int
 int TTaskChapter::CheckAnswers(const QStringList &results)
 {
     ++AttemptCount;
-    RightCount = 0;
-    const AnswerMatcher matcher(Answers);
-    for (const QString &result : results) {
-        if (matcher.matches(result))
-            ++RightCount;
-    }
+    RightCount = AnswerMatcher(Answers).count(results);
     return RightCount;
 }
 

@@ -147,20 +147,50 @@ inline const QString QuestionRule = QStringLiteral("<hr>");
 // Leaving a quiz whose answers the student has started to give, before checking them.
 inline const QString LeaveUncheckedQuiz = QStringLiteral("Ответы не проверены. Выйти в меню?");
 
-// Review of a checked quiz
+// Review of a checked quiz. Its controls are disabled, and drawn so that the student's answers
+// stay readable: black text, and boxes whose mark is black on white.
 inline const QString ReviewPageHead = QStringLiteral(
     "<html><head><meta http-equiv=\"content-type\" content=\"text/html; charset=windows-1251\"><link "
-    "rel=\"StyleSheet\" type=\"text/css\" href=\"quest.css\"></head><body><h1>%s</h1>Разбор попытки номер: "
-    "%d<br>");
+    "rel=\"StyleSheet\" type=\"text/css\" href=\"quest.css\"><style>"
+    "body.review input:disabled, body.review textarea:disabled, body.review select:disabled, "
+    "body.review button:disabled, body.review select:disabled option "
+    "{ color: #000000; -webkit-text-fill-color: #000000; opacity: 1 } "
+    "body.review select:disabled option:checked { background: #1c4f80 linear-gradient(#1c4f80, #1c4f80); "
+    "color: #ffffff; -webkit-text-fill-color: #ffffff } "
+    "body.review input[type=radio], body.review input[type=checkbox] { -webkit-appearance: none; appearance: none; "
+    "box-sizing: border-box; width: 16px; height: 16px; margin: 0 4px; vertical-align: middle; "
+    "border: 2px solid #303030; background: #ffffff; opacity: 1 } "
+    "body.review input[type=radio] { border-radius: 8px } "
+    "body.review input[type=radio]:checked, body.review input[type=checkbox]:checked "
+    "{ background: #000000; box-shadow: inset 0 0 0 3px #ffffff } "
+    "body.review .review_key { color: #ffffff; background: #006000; font-weight: bold; padding: 0 4px; "
+    "margin: 0 6px 0 2px }"
+    "</style></head><body class=\"review\"><h1>%s</h1>Разбор попытки номер: %d<br>");
+// The score as the results dialog showed it, and how the questions below are marked.
+inline const QString ReviewScore = QStringLiteral(
+    "<p class=\"review_score\">Всего заданий: %d. Верно выполненных: %d. Неверно выполненных: %d. "
+    "Задание выполнено на: %s.</p><p class=\"review_rule\">Засчитывается каждый ответ, совпавший с верным, "
+    "поэтому вопрос с несколькими верными ответами может дать несколько. Вопрос отмечен «Верно», когда "
+    "засчитаны все его верные ответы; лишний выбор не засчитывается, но и не снимает засчитанного.</p>");
+// With the expected answers shown: how they are marked.
+inline const QString ReviewLegend = QStringLiteral(
+    "<p class=\"review_legend\">В вопросах, отмеченных «Неверно», верные ответы обведены зелёной рамкой и "
+    "подписаны «верный ответ»; для полей ввода и списков правильный ответ написан под вопросом.</p>");
 inline const QString ReviewPageFooter = QStringLiteral(
     "<form action=\":return\" method=\"post\"><div class=\"return_button_div\" align=\"center\"><input "
     "id=\"return_button\" type=\"submit\" value=\"   Вернуться в меню    \"></div></form></body></html>");
+// A question's mark, then how many of its answers the check counted of the most it can count.
 inline const QString ReviewQuestionStart = QStringLiteral(
     "<div class=\"%s\" style=\"border-left: 6px solid %s; padding-left: 8px; margin: 6px 0\"><p style=\"color: %s; "
-    "font-weight: bold\">%s</p>");
+    "font-weight: bold\">%s</p><p class=\"review_counted\">Засчитано ответов: %d из %d.</p>");
 inline const QString ReviewQuestionEnd = QStringLiteral("</div>");
 inline const QString ReviewRight = QStringLiteral("Верно");
 inline const QString ReviewWrong = QStringLiteral("Неверно");
+// A right question that was also given a wrong choice.
+inline const QString ReviewExtraChoice
+    = QStringLiteral("<p class=\"review_extra\">Выбран и лишний ответ: он не засчитан.</p>");
+// Beside each right choice of a wrong question, when the expected answers are shown.
+inline const QString ReviewRightKey = QStringLiteral("<span class=\"review_key\">верный ответ</span>");
 inline const QString ReviewExpected = QStringLiteral("<p class=\"review_expected\">Правильный ответ: %s</p>");
 
 // Results dialog

@@ -66,15 +66,14 @@ QString decimal(qint64 value)
 
 ResultFigures resultFigures(int Right, int Total)
 {
-    const double percent = kelvo::quizPercent(Right, Total);
+    const QuizScore score { Right, Total };
     // The product stays far inside 64 bits for any two 32-bit counts.
-    const qint64 green = qint64(kelvo::roundHalfEven(percent / 100.0 * 128.0));
+    const qint64 green = qint64(kelvo::roundHalfEven(score.percent() / 100.0 * 128.0));
     ResultFigures figures;
     figures.total = decimal(Total);
     figures.right = decimal(Right);
-    // In 64 bits, so that extreme counts show their true difference.
-    figures.wrong = decimal(qint64(Total) - qint64(Right));
-    figures.percent = kelvo::format(Texts::ResultsPercent, { percent });
+    figures.wrong = decimal(score.wrong());
+    figures.percent = score.percentText();
     figures.percentColor = QColor(int((128 - green) & 0xFF), int(green & 0xFF), 0);
     return figures;
 }

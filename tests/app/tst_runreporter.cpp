@@ -625,11 +625,19 @@ private Q_SLOTS:
     {
         QFETCH(QLocale, locale);
         QFETCH(bool, russian);
-        const QString english = QStringLiteral("Save");
-        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Save"), english);
+        // A text of each of Qt's dialogs that a student meets: the standard buttons, the file
+        // dialog that saves the report, its question before a file is replaced, the print dialog.
+        const QList<std::pair<const char *, const char *>> dialogTexts { { "QPlatformTheme", "Save" },
+            { "QFileDialog", "Look in:" }, { "QFileDialog", "File &name:" },
+            { "QFileDialog", "%1 already exists.\nDo you want to replace it?" }, { "QPrintDialog", "Print" },
+            { "QPrintDialog", "&Options >>" } };
+        for (const auto &[context, text] : dialogTexts)
+            QCOMPARE(QCoreApplication::translate(context, text), QString::fromLatin1(text));
         QCOMPARE(installToolkitTranslation(locale), russian);
-        const QString translated = QCoreApplication::translate("QPlatformTheme", "Save");
-        QCOMPARE(translated != english, russian);
+        for (const auto &[context, text] : dialogTexts) {
+            const QString translated = QCoreApplication::translate(context, text);
+            QVERIFY2((translated != QString::fromLatin1(text)) == russian, qPrintable(translated));
+        }
         // The next row starts untranslated.
         for (QTranslator *translator : QCoreApplication::instance()->findChildren<QTranslator *>())
             delete translator;

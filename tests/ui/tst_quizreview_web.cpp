@@ -7,9 +7,17 @@
 #include "ViewerTestSupport.h"
 #include "WebEngineTestMain.h"
 
+#include <QAccessible>
+#include <QHash>
+#include <QImage>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QtMath>
 #include <QWebEngineView>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace kelvo;
 
@@ -53,6 +61,79 @@ const QString ReviewState = QStringLiteral(
     "Array.from(document.querySelectorAll('p.review_expected')).map(p => p.textContent).join('|'),"
     "document.querySelectorAll('#return_button').length]; })()");
 
+// A review of one question of each kind of control, checked with the first choice of each and
+// wrong typed answers; the right answers are among the others.
+const QList<QuizQuestion> ReadabilityQuestions = {
+    { QStringLiteral("<p>Радио</p><label><input type=\"radio\" name=\"r\" value=\"a\" id=\"ra\"> A</label> "
+                     "<label><input type=\"radio\" name=\"r\" value=\"b\" id=\"rb\"> B</label>"),
+        { QStringLiteral("r=b") } },
+    { QStringLiteral("<label><input type=\"checkbox\" name=\"k1\" id=\"k1\"> K1</label> "
+                     "<label><input type=\"checkbox\" name=\"k2\" id=\"k2\"> K2</label>"),
+        { QStringLiteral("k1=on") } },
+    { QStringLiteral("<select name=\"l\" size=\"4\" id=\"l\"><option value=\"v\" id=\"lv\">вольтметр</option>"
+                     "<option value=\"a\" id=\"la\">амперметр</option><option value=\"o\">омметр</option></select>"),
+        { QStringLiteral("l=a") } },
+    { QStringLiteral("<select name=\"d\" id=\"d\"><option value=\"x\">первый</option>"
+                     "<option value=\"y\">второй</option></select>"),
+        { QStringLiteral("d=y") } },
+    { QStringLiteral("<input type=\"text\" name=\"t\" id=\"t\" size=\"12\">"), { QStringLiteral("t=1") } },
+    { QStringLiteral("<textarea name=\"a\" id=\"a\" rows=\"2\"></textarea>"), { QStringLiteral("a=Да") } },
+};
+const QStringList ReadabilityResults = { QStringLiteral("r=a"), QStringLiteral("k1=on"), QStringLiteral("l=v"),
+    QStringLiteral("d=x"), QStringLiteral("t=12345"), QStringLiteral("a=ответ") };
+
+// The relative luminance of a colour and the contrast ratio of two, as WCAG 2 defines them.
+double luminance(const QColor &colour)
+{
+    const auto channel
+        = [](double value) { return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+double contrast(const QColor &first, const QColor &second)
+{
+    const double a = luminance(first);
+    const double b = luminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// The contrast of the text in an area: its commonest colour is the background, the pixel that
+// stands out most from it the text's.
+double textContrast(const QImage &shot, const QRect &area)
+{
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[shot.pixel(x, y)];
+    }
+    QRgb background = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    }
+    double best = 1.0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        best = std::max(best, contrast(QColor(it.key()), QColor(background)));
+    return best;
+}
+
+// Every text that the accessibility tree under `node` tells, depth first.
+void collectTold(QAccessibleInterface *node, QStringList &told, int depth = 0)
+{
+    if (!node || depth > 60)
+        return;
+    for (const QAccessible::Text kind : { QAccessible::Name, QAccessible::Description, QAccessible::Value }) {
+        const QString text = node->text(kind);
+        if (!text.isEmpty())
+            told.append(text);
+    }
+    for (int i = 0; i < node->childCount(); ++i)
+        collectTold(node->child(i), told, depth + 1);
+}
+
 } // namespace
 
 class TestQuizReview final : public QObject
@@ -64,8 +145,14 @@ private Q_SLOTS:
     void cleanupTestCase();
     void reviewShowsAnswersAndMarks_data();
     void reviewShowsAnswersAndMarks();
+    void readOnlyAnswersReadable_data();
+    void readOnlyAnswersReadable();
+    void rightAnswersToldToScreenReaders_data();
+    void rightAnswersToldToScreenReaders();
 
 private:
+    bool loadReadabilityReview(int review);
+    QRect elementRect(const QString &id);
     QVariant evaluate(const QString &script) { return evaluateScript(m_viewer, script); }
 
     QTemporaryDir m_dir;
@@ -106,7 +193,8 @@ void TestQuizReview::reviewShowsAnswersAndMarks_data()
     // Typed answers in other letter cases count as the check counts them.
     const QString allRight = QStringLiteral("q1.value = '30 ом'; q2b.checked = true; q3a.checked = true; "
                                             "q3c.checked = true; q4.value = 'y'; q5.value = 'ДА';");
-    // An extra tick still counts the two right ones, but the question is not right.
+    // An extra tick costs nothing, as in the check: the two right ones count, and the question is
+    // right. Only the wrong questions show their right answers.
     const QString allWrong = QStringLiteral("q1.value = '31'; q3a.checked = true; q3b.checked = true; "
                                             "q3c.checked = true; q4.value = 'x'; q5.value = 'нет';");
     QTest::newRow("nominal: every kind right, marks only")
@@ -125,15 +213,15 @@ void TestQuizReview::reviewShowsAnswersAndMarks_data()
                QString(), QStringLiteral("1") };
     QTest::newRow("nominal: every kind wrong, marks only")
         << 1 << allWrong << 2
-        << QStringList { QStringLiteral("WWWWW"), QStringLiteral("31"), QStringLiteral("a"),
+        << QStringList { QStringLiteral("WWRWW"), QStringLiteral("31"), QStringLiteral("a"),
                QStringLiteral("q3a,q3b,q3c"), QStringLiteral("x"), QStringLiteral("нет"), QStringLiteral("read-only"),
                QString(), QString(), QStringLiteral("1") };
     QTest::newRow("nominal: every kind wrong, with the expected answers")
         << 2 << allWrong << 2
-        << QStringList { QStringLiteral("WWWWW"), QStringLiteral("31"), QStringLiteral("a"),
+        << QStringList { QStringLiteral("WWRWW"), QStringLiteral("31"), QStringLiteral("a"),
                QStringLiteral("q3a,q3b,q3c"), QStringLiteral("x"), QStringLiteral("нет"), QStringLiteral("read-only"),
-               QStringLiteral("q2b,q3a,q3c"),
-               QStringLiteral("Правильный ответ: 30|Правильный ответ: y|Правильный ответ: Да"), QStringLiteral("1") };
+               QStringLiteral("q2b"), QStringLiteral("Правильный ответ: 30|Правильный ответ: Y|Правильный ответ: Да"),
+               QStringLiteral("1") };
     QTest::newRow("nominal: right questions show no expected answers")
         << 2 << allRight << 6
         << QStringList { QStringLiteral("RRRRR"), QStringLiteral("30 ом"), QStringLiteral("b"),
@@ -175,6 +263,118 @@ void TestQuizReview::reviewShowsAnswersAndMarks()
     for (const QVariant &value : evaluate(ReviewState).toList())
         shown.append(value.toString());
     QCOMPARE(shown, state);
+}
+
+// The review of the readability questions, checked as the main window checks them.
+bool TestQuizReview::loadReadabilityReview(int review)
+{
+    writeFile(QDir(m_dir.path()), QStringLiteral("labwork.lbw"),
+        QStringLiteral("[Quiz]\nType=Examination\nIdentifier=8\nQuestions=6\nHeading=Review %1\nReview=%1\n")
+            .arg(review)
+            .toUtf8());
+    const TIniFile descriptor(m_dir.filePath(QStringLiteral("labwork.lbw")));
+    TTaskChapter chapter(QStringLiteral("Quiz"), &descriptor, kelvo::LabFolder(m_dir.path()));
+    chapter.PageQuestions = ReadabilityQuestions;
+    for (const QuizQuestion &question : ReadabilityQuestions)
+        chapter.Answers += question.answers;
+    chapter.CheckAnswers(ReadabilityResults);
+    return loadDocument(m_viewer, kelvo::quizReviewPage(chapter, ReadabilityResults, review >= 2));
+}
+
+// Where an element of the page stands in a grab of the pages.
+QRect TestQuizReview::elementRect(const QString &id)
+{
+    const QVariantList rect
+        = evaluate(QStringLiteral("(() => { const r = document.getElementById('%1')"
+                                  ".getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()")
+                       .arg(id))
+              .toList();
+    if (rect.size() != 4)
+        return {};
+    const QPoint topLeft
+        = m_viewer->view()->mapTo(m_pages.get(), QPoint(qCeil(rect[0].toDouble()), qCeil(rect[1].toDouble())));
+    return QRect(topLeft, QSize(int(rect[2].toDouble()), int(rect[3].toDouble())));
+}
+
+void TestQuizReview::readOnlyAnswersReadable_data()
+{
+    QTest::addColumn<int>("review");
+    QTest::newRow("nominal: marks only") << 1;
+    QTest::newRow("nominal: with the right answers") << 2;
+}
+
+// The student's answers, disabled, must still be read: the mark of a chosen box stands out from
+// an unchosen one by 3:1 at least, and the text of a chosen entry, a typed field and a text area
+// from its background by 4.5:1 at least.
+void TestQuizReview::readOnlyAnswersReadable()
+{
+    QFETCH(int, review);
+    QVERIFY(loadReadabilityReview(review));
+    QVERIFY(evaluate(QStringLiteral("document.getElementById('ra').checked && document.getElementById('k1').checked"
+                                    " && document.getElementById('lv').selected && document.getElementById('d').value"
+                                    " === 'x' && document.getElementById('t').disabled"))
+                .toBool());
+
+    // Painted once the first question's maroon stripe is on screen.
+    const QVariantList stripe
+        = evaluate(QStringLiteral("(() => { const r = document.querySelector('div.review_wrong')"
+                                  ".getBoundingClientRect(); return [r.left + 2, r.top + 4]; })()"))
+              .toList();
+    QCOMPARE(stripe.size(), 2);
+    const QPoint stripeAt = m_viewer->view()->mapTo(m_pages.get(), QPoint(stripe[0].toInt(), stripe[1].toInt()));
+    QImage shot;
+    QTRY_VERIFY_WITH_TIMEOUT((shot = m_pages->grab().toImage(), shot.pixelColor(stripeAt) == QColor(128, 0, 0)), 10000);
+    if (const QString folder = qEnvironmentVariable("KELVO_SCREENSHOT_DIR"); !folder.isEmpty())
+        shot.save(QDir(folder).absoluteFilePath(QStringLiteral("quiz-review-%1.png").arg(review)));
+
+    // Every shortfall, with its ratio.
+    QStringList shortfalls;
+    const auto atLeast = [&](const char *what, double ratio, double least) {
+        if (!(ratio >= least))
+            shortfalls.append(QStringLiteral("%1: %2:1").arg(QLatin1String(what)).arg(ratio, 0, 'f', 2));
+    };
+    const auto centre = [&](const QString &id) { return shot.pixelColor(elementRect(id).center()); };
+    atLeast("chosen radio button's mark", contrast(centre(QStringLiteral("ra")), centre(QStringLiteral("rb"))), 3.0);
+    atLeast("ticked box's mark", contrast(centre(QStringLiteral("k1")), centre(QStringLiteral("k2"))), 3.0);
+    const QRect listEntry = elementRect(QStringLiteral("lv"));
+    QVERIFY(listEntry.height() > 4);
+    atLeast("chosen entry of a list box", textContrast(shot, listEntry.adjusted(1, 1, -1, -1)), 4.5);
+    // The drop-down list's chosen entry, left of its arrow.
+    atLeast("drop-down list", textContrast(shot, elementRect(QStringLiteral("d")).adjusted(3, 3, -24, -3)), 4.5);
+    atLeast("typed field", textContrast(shot, elementRect(QStringLiteral("t")).adjusted(3, 3, -3, -3)), 4.5);
+    atLeast("text area", textContrast(shot, elementRect(QStringLiteral("a")).adjusted(3, 3, -3, -3)), 4.5);
+    QVERIFY2(shortfalls.isEmpty(), qPrintable(shortfalls.join(QStringLiteral("; "))));
+}
+
+void TestQuizReview::rightAnswersToldToScreenReaders_data()
+{
+    QTest::addColumn<int>("review");
+    QTest::addColumn<bool>("told");
+    QTest::newRow("nominal: with the right answers") << 2 << true;
+    QTest::newRow("nominal: marks only, no right answers to tell") << 1 << false;
+}
+
+// A right choice is told in words in the accessibility tree, not only by its green frame.
+void TestQuizReview::rightAnswersToldToScreenReaders()
+{
+    QFETCH(int, review);
+    QFETCH(bool, told);
+    QAccessible::setActive(true);
+    const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+    QVERIFY(loadReadabilityReview(review));
+    QAccessibleInterface *view = QAccessible::queryAccessibleInterface(m_viewer->view());
+    QVERIFY(view);
+    // The document's tree is there once it tells this page's heading, a question's text and the
+    // score.
+    const QString heading = QStringLiteral("Review %1").arg(review);
+    QStringList texts;
+    QTRY_VERIFY_WITH_TIMEOUT((texts.clear(), collectTold(view, texts),
+                                 texts.contains(heading) && texts.join(u'\n').contains(QStringLiteral("Радио"))
+                                     && texts.join(u'\n').contains(QStringLiteral("Верно выполненных: 1"))),
+        20000);
+    const QString all = texts.join(u'\n');
+    QCOMPARE(all.contains(QStringLiteral("верный ответ")), told);
+    QCOMPARE(all.contains(QStringLiteral("Правильный ответ: амперметр")), told);
 }
 
 KELVO_WEBENGINE_TEST_MAIN(TestQuizReview)
