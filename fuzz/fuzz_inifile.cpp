@@ -29,15 +29,12 @@ QString descriptorPath;
 
 void readEverything(const TIniFile &ini)
 {
-    const QLocale russian(QLocale::Russian, QLocale::Russia);
-    const QLocale english(QLocale::English, QLocale::UnitedStates);
     for (const QString &section : ini.ReadSections()) {
         for (const QString &key : ini.ReadSection(section)) {
             ini.ReadString(section, key, QString());
             ini.ReadInteger(section, key, -1);
             ini.ReadBool(section, key, false);
-            ini.ReadFloat(section, key, 0.5, russian);
-            ini.ReadFloat(section, key, 0.5, english);
+            ini.ReadFloat(section, key, 0.5);
             ini.KeyLine(section, key);
         }
         ini.SectionLine(section);

@@ -157,12 +157,10 @@ std::optional<double> checkDecimal(CheckContext &context, const TIniFile &ini, c
     if (!ini.ValueExists(section, key))
         return std::nullopt;
     const QString value = ini.ReadString(section, key, {});
-    const std::optional<double> number = parseDecimal(value, context.locale());
+    const std::optional<double> number = parseFileDecimal(value);
     if (!number) {
         context.report().warning(shownFile, ini.KeyLine(section, key), QStringLiteral("bad-number"),
-            format(CheckTexts::BadDecimal,
-                { value, key, decimalSeparator(context.locale()),
-                    formatGeneral(decimalKey.fallback, context.locale()) }));
+            format(CheckTexts::BadDecimal, { value, key, formatGeneral(decimalKey.fallback, context.locale()) }));
     }
     return number;
 }

@@ -170,13 +170,12 @@ bool TIniFile::ReadBool(const QString &section, const QString &ident, bool defau
     return ReadInteger(section, ident, defaultValue ? 1 : 0) != 0;
 }
 
-double TIniFile::ReadFloat(
-    const QString &section, const QString &ident, double defaultValue, const QLocale &locale) const
+double TIniFile::ReadFloat(const QString &section, const QString &ident, double defaultValue) const
 {
     const Entry *entry = findEntry(section, ident);
     if (!entry)
         return defaultValue;
-    return kelvo::parseDecimal(ReadString(section, ident, QString()), locale).value_or(defaultValue);
+    return kelvo::parseFileDecimal(ReadString(section, ident, QString())).value_or(defaultValue);
 }
 
 QStringList TIniFile::ReadSections() const

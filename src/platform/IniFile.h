@@ -40,9 +40,9 @@ public:
     qint32 ReadInteger(const QString &section, const QString &ident, qint32 defaultValue) const;
     // An integer; non-zero is true.
     bool ReadBool(const QString &section, const QString &ident, bool defaultValue) const;
-    // A decimal number in the locale's format; an unreadable value gives the default.
-    double ReadFloat(
-        const QString &section, const QString &ident, double defaultValue, const QLocale &locale = QLocale()) const;
+    // A decimal number with a point or a comma (kelvo::parseFileDecimal), whatever the settings;
+    // an unreadable value gives the default.
+    double ReadFloat(const QString &section, const QString &ident, double defaultValue) const;
 
     // Section names in file order, as far as they fit the name list.
     QStringList ReadSections() const;

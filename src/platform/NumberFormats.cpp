@@ -314,6 +314,11 @@ std::optional<double> parseTypedDecimal(QStringView text, const QLocale &locale)
     return std::nullopt;
 }
 
+std::optional<double> parseFileDecimal(QStringView text)
+{
+    return parseTypedDecimal(text, QLocale::c());
+}
+
 QString formatGeneral(double value, const QLocale &locale)
 {
     if (!std::isfinite(value))

@@ -25,6 +25,11 @@ std::optional<double> parseDecimal(QStringView text, const QLocale &locale = QLo
 // separator whatever the settings say (the number pad gives one, the settings may want the other).
 std::optional<double> parseTypedDecimal(QStringView text, const QLocale &locale = QLocale());
 
+// A number written in a lab work's file: as parseDecimal, with a point or a comma as the decimal
+// separator whatever the settings of the computer it is read on (a package is written once and
+// played on many computers).
+std::optional<double> parseFileDecimal(QStringView text);
+
 // The general format: at most 15 significant digits, the last rounded half up on the exact
 // decimal expansion, trailing zeros dropped, scientific notation below 0.0001 and from 1E15.
 QString formatGeneral(double value, const QLocale &locale = QLocale());

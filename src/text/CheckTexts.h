@@ -44,8 +44,8 @@ inline const QString MissingKey = QStringLiteral("В разделе [%s] нет 
 inline const QString EmptyKey = QStringLiteral("Ключ %s пуст: %s");
 inline const QString BadInteger
     = QStringLiteral("Значение «%s» ключа %s не читается как целое число: Kelvo возьмёт %d");
-inline const QString BadDecimal
-    = QStringLiteral("Значение «%s» ключа %s не читается как число с десятичным разделителем «%s»: Kelvo возьмёт %s");
+inline const QString BadDecimal = QStringLiteral(
+    "Значение «%s» ключа %s не читается как десятичное число (с точкой или запятой): Kelvo возьмёт %s");
 inline const QString ValueWraps
     = QStringLiteral("Значение %s ключа %s вне 0..255: Kelvo возьмёт остаток от деления на 256, то есть %d");
 

@@ -63,9 +63,15 @@ void TestCheckerSchema::schema_data()
         bench.arg(QStringLiteral("12,5")), benchPictures) << russian() << QStringList {} << QStringList {};
     QTest::newRow("nominal: English settings") << experiment(bench.arg(QStringLiteral("12.5")), benchPictures)
                                                << english() << QStringList {} << QStringList {};
-    QTest::newRow("numbers: a decimal comma under English settings")
-        << experiment(bench.arg(QStringLiteral("12,5")), benchPictures) << english()
-        << QStringList { "bench.ini:21: warning: bad-number" } << QStringList { "«.»" };
+    QTest::newRow("numbers: a decimal comma under English settings reads as written")
+        << experiment(bench.arg(QStringLiteral("12,5")), benchPictures) << english() << QStringList {}
+        << QStringList {};
+    QTest::newRow("numbers: a decimal point under Russian settings reads as written")
+        << experiment(bench.arg(QStringLiteral("12.5")), benchPictures) << russian() << QStringList {}
+        << QStringList {};
+    QTest::newRow("numbers: a point and a comma together do not read")
+        << experiment(bench.arg(QStringLiteral("1.012,5")), benchPictures) << english()
+        << QStringList { "bench.ini:21: warning: bad-number" } << QStringList { "с точкой или запятой", "возьмёт 0" };
 
     QTest::newRow("header: start variant missing, title missing, its picture missing, a misspelt key")
         << experiment("[SchemaHeader]\nImageFile=none.png\nStartFrom=__Open\nTitel=x\n"
@@ -87,12 +93,11 @@ void TestCheckerSchema::schema_data()
                { { "s.png", "300x200" } })
         << russian()
         << QStringList { "bench.ini:4: error: missing-class", "bench.ini:7: error: unknown-class",
-               "bench.ini:12: warning: bad-integer", "bench.ini:13: warning: bad-number",
-               "bench.ini:14: warning: ignored-key", "bench.ini:15: warning: ignored-key",
-               "bench.ini:16: warning: unknown-key", "bench.ini:20: warning: duplicate-device-identifier",
-               "bench.ini:24: error: range-inverted", "bench.ini:25: error: missing-value",
-               "bench.ini:29: warning: value-out-of-range", "bench.ini:32: warning: missing-key",
-               "bench.ini:35: warning: bad-integer" }
+               "bench.ini:12: warning: bad-integer", "bench.ini:14: warning: ignored-key",
+               "bench.ini:15: warning: ignored-key", "bench.ini:16: warning: unknown-key",
+               "bench.ini:20: warning: duplicate-device-identifier", "bench.ini:24: error: range-inverted",
+               "bench.ini:25: error: missing-value", "bench.ini:29: warning: value-out-of-range",
+               "bench.ini:32: warning: missing-key", "bench.ini:35: warning: bad-integer" }
         << QStringList { "«Passive»", "класса Area", "0..10" };
 
     QTest::newRow("variants: lines that change nothing, value texts that do not evaluate, a device never fed")

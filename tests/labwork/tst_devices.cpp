@@ -111,8 +111,12 @@ void TestDevices::device_data()
         row("passive: Ajustable written as a word reads false")
             << u"Passive"_s << u"Ajustable=true\nIdentifier=R\nMin=1\nMax=9"_s
             << u"TPassiveDevice|S|"_s + error + u"||0|0|0|100|100|R|0|0|fixed"_s;
-        row("passive: Value with the other separator reads 0")
+        // A package is played on computers of any settings: a point and a comma both read.
+        row("passive: Value with the other separator reads as written")
             << u"Passive"_s << u"Identifier=R\nValue=2"_s + other + u"5"_s
+            << u"TPassiveDevice|S|"_s + error + u"||2.5|0|0|100|100|R|0|0|fixed"_s;
+        row("passive: Value with both separators reads 0")
+            << u"Passive"_s << u"Identifier=R\nValue=1.2,5"_s
             << u"TPassiveDevice|S|"_s + error + u"||0|0|0|100|100|R|0|0|fixed"_s;
         row("passive: every key missing")
             << u"Passive"_s << QString()

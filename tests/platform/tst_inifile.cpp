@@ -195,17 +195,20 @@ void TestIniFile::numbersAndBooleans_data()
     QTest::addColumn<QByteArray>("value");
     QTest::addColumn<int>("integer");
     QTest::addColumn<bool>("boolean");
-    QTest::addColumn<double>("russianFloat");
-    QTest::addColumn<double>("englishFloat");
+    QTest::addColumn<double>("decimal");
 
-    // Defaults: integer -1, boolean false, floats -9.
-    QTest::newRow("nominal: decimal") << QByteArray("12") << 12 << true << 12.0 << 12.0;
-    QTest::newRow("nominal: zero") << QByteArray("0") << 0 << false << 0.0 << 0.0;
-    QTest::newRow("nominal: hexadecimal after $") << QByteArray("$1F") << 31 << true << -9.0 << -9.0;
-    QTest::newRow("nominal: comma decimal") << QByteArray("2,5") << -1 << false << 2.5 << -9.0;
-    QTest::newRow("nominal: point decimal") << QByteArray("2.5") << -1 << false << -9.0 << 2.5;
-    QTest::newRow("robustness: a word") << QByteArray("yes") << -1 << false << -9.0 << -9.0;
-    QTest::newRow("robustness: quoted number") << QByteArray("\"7\"") << 7 << true << 7.0 << 7.0;
+    // Defaults: integer -1, boolean false, decimal -9. A package is written once and read on
+    // computers of any settings: a decimal reads the same under each.
+    QTest::newRow("nominal: decimal") << QByteArray("12") << 12 << true << 12.0;
+    QTest::newRow("nominal: zero") << QByteArray("0") << 0 << false << 0.0;
+    QTest::newRow("nominal: hexadecimal after $") << QByteArray("$1F") << 31 << true << -9.0;
+    QTest::newRow("nominal: comma decimal") << QByteArray("2,5") << -1 << false << 2.5;
+    QTest::newRow("nominal: point decimal") << QByteArray("2.5") << -1 << false << 2.5;
+    QTest::newRow("nominal: an exponent after a comma") << QByteArray("-1,5E3") << -1 << false << -1500.0;
+    QTest::newRow("robustness: a point and a comma") << QByteArray("1.000,5") << -1 << false << -9.0;
+    QTest::newRow("robustness: two commas") << QByteArray("2,5,1") << -1 << false << -9.0;
+    QTest::newRow("robustness: a word") << QByteArray("yes") << -1 << false << -9.0;
+    QTest::newRow("robustness: quoted number") << QByteArray("\"7\"") << 7 << true << 7.0;
 }
 
 void TestIniFile::numbersAndBooleans()
@@ -213,15 +216,16 @@ void TestIniFile::numbersAndBooleans()
     QFETCH(QByteArray, value);
     QFETCH(int, integer);
     QFETCH(bool, boolean);
-    QFETCH(double, russianFloat);
-    QFETCH(double, englishFloat);
+    QFETCH(double, decimal);
     const TIniFile ini(write("[S]\nK=" + value + "\n"));
     const QString s = QStringLiteral("S");
     const QString k = QStringLiteral("K");
     QCOMPARE(ini.ReadInteger(s, k, -1), integer);
     QCOMPARE(ini.ReadBool(s, k, false), boolean);
-    QCOMPARE(ini.ReadFloat(s, k, -9, russian()), russianFloat);
-    QCOMPARE(ini.ReadFloat(s, k, -9, english()), englishFloat);
+    for (const QLocale &settings : { russian(), english(), QLocale::c() }) {
+        const DefaultLocale used(settings);
+        QCOMPARE(ini.ReadFloat(s, k, -9), decimal);
+    }
 }
 
 void TestIniFile::oversizedFileIsRefused()
