@@ -36,7 +36,7 @@ bash scripts/test-package.sh
 echo "== sanitizer build"
 # Only what the suites without the web engine need: the others are not run under the sanitizers.
 CCACHE_BASEDIR="$here" cmake -S "$here" -B "$here/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKELVO_WERROR=ON \
-  -DKELVO_SANITIZE=ON >/dev/null
+  -DCMAKE_CXX_FLAGS="-fdebug-prefix-map=$here=." -DKELVO_SANITIZE=ON >/dev/null
 CCACHE_BASEDIR="$here" cmake --build "$here/build-asan" --target kelvo_headless_tests
 echo "== sanitizer tests"
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
