@@ -80,7 +80,7 @@ trial_cache=${XDG_CACHE_HOME:-$HOME/.cache}/kelvo/package-trial/$codename-$(dpkg
 mkdir -p "$trial_cache/apt-archives/partial"
 base="$trial_cache/debian-base.tar"
 find "$base" -mtime +7 -delete 2>/dev/null || true
-find "$trial_cache/apt-archives" -name '*.deb' -mtime +30 -delete
+find "$trial_cache/apt-archives" -name '*.deb' -mtime +30 -delete 2>/dev/null || true
 if [ ! -s "$base" ]; then
   # The machine's own Debian sources (the release it runs, its updates and security suites).
   mapfile -t sources < <(apt-get indextargets --format '$(REPO_URI) $(CODENAME)' \
