@@ -6,6 +6,7 @@
 #include "labwork/ModelMessages.h"
 #include "platform/PackageExtractor.h"
 #include "platform/Random.h"
+#include "platform/TerminalText.h"
 #include "platform/TerminationSignals.h"
 #include "platform/TextFormat.h"
 #include "text/CheckTexts.h"
@@ -18,13 +19,6 @@
 namespace kelvo {
 
 namespace {
-
-void printLine(FILE *stream, const QString &text)
-{
-    std::fflush(stream);
-    // A reader that stops reading must not keep the run from cleaning up when it is stopped.
-    writeUnlessTerminated(fileno(stream), QByteArray(text.toUtf8() + '\n'));
-}
 
 // The model tells a window about a missing start variant and value texts that do not evaluate;
 // the checker reports those itself, with their places.
@@ -51,12 +45,12 @@ private:
 void printReport(const check::CheckReport &report, bool json)
 {
     if (json) {
-        printLine(stdout,
+        writeTerminalLine(stdout,
             QString::fromUtf8(QJsonDocument(check::reportToJson(report)).toJson(QJsonDocument::Indented)).trimmed());
     } else {
         for (const check::Finding &finding : report.findings())
-            printLine(stdout, check::formatFinding(finding));
-        printLine(stdout, check::formatSummary(report));
+            writeTerminalLine(stdout, check::formatFinding(finding));
+        writeTerminalLine(stdout, check::formatSummary(report));
     }
 }
 
@@ -80,7 +74,7 @@ int runCheck(LoadedLabWork opened, bool json)
     LoadedLabWork loaded = loadUnpacked(unpackPackage(std::move(opened)));
     endIfSignalled(loaded);
     if (!loaded.labWork) {
-        printLine(stderr, loaded.errorMessage);
+        writeTerminalLine(stderr, loaded.errorMessage);
         // The player only says that the package is damaged; the author learns which entry and why.
         if (!loaded.packageProblem.isEmpty()) {
             check::CheckReport report;

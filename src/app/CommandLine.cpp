@@ -8,6 +8,7 @@
 #include "platform/LocalFileNames.h"
 #include "platform/Process.h"
 #include "platform/Random.h"
+#include "platform/TerminalText.h"
 #include "platform/TerminationSignals.h"
 #include "report/ReportFolder.h"
 #include "report/StudentIdentity.h"
@@ -30,13 +31,6 @@ void printUsage(FILE *stream)
     std::fputs(Texts::CommandLineUsage.toUtf8().constData(), stream);
 }
 
-void printLine(FILE *stream, const QString &text)
-{
-    std::fflush(stream);
-    // A reader that stops reading must not keep the run from cleaning up when it is stopped.
-    writeUnlessTerminated(fileno(stream), QByteArray(text.toUtf8() + '\n'));
-}
-
 int dump(const QString &path)
 {
     SeedRandomFromClock();
@@ -47,13 +41,13 @@ int dump(const QString &path)
     if (TerminationSignals::caughtSignal() != 0) {
         // Nothing more to do.
     } else if (!loaded.labWork) {
-        printLine(stderr, loaded.errorMessage);
+        writeTerminalLine(stderr, loaded.errorMessage);
         status = 1;
     } else {
         QJsonObject json = labWorkToJson(*loaded.labWork);
         if (loaded.extractedFiles)
             json.insert(QStringLiteral("ExtractedFiles"), QJsonArray::fromStringList(*loaded.extractedFiles));
-        printLine(stdout, QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Indented)).trimmed());
+        writeTerminalLine(stdout, QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Indented)).trimmed());
     }
     releaseLabWork(loaded);
     if (const int caught = TerminationSignals::caughtSignal())
@@ -76,7 +70,8 @@ int runKelvo(int argc, char *argv[], const MainWindowHook &hook)
         return 0;
     }
     if (!arguments.isEmpty() && arguments.first() == u"--version") {
-        printLine(stdout, Texts::ApplicationTitle + QStringLiteral(" (") + QStringLiteral(KELVO_VERSION) + u')');
+        writeTerminalLine(
+            stdout, Texts::ApplicationTitle + QStringLiteral(" (") + QStringLiteral(KELVO_VERSION) + u')');
         return 0;
     }
     if (!arguments.isEmpty() && arguments.first() == u"--dump") {

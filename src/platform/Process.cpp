@@ -1,5 +1,7 @@
 #include "platform/Process.h"
 
+#include "platform/TerminalText.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 
@@ -26,7 +28,7 @@ bool runningAsRoot()
 
 void writeErrorLine(const QString &text)
 {
-    const QByteArray line = text.toLocal8Bit() + '\n';
+    const QByteArray line = escapeControlCharacters(text).toLocal8Bit() + '\n';
     std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
     std::fflush(stderr);
 }

@@ -16,7 +16,8 @@ void ignoreFileSizeLimitSignal();
 // written) leaves the processor to the window's thread when both want it.
 void yieldCurrentThreadToOthers();
 
-// Writes one line to standard error at once, whatever Qt's message handler does with messages.
+// Writes one line to standard error at once, whatever Qt's message handler does with messages;
+// control characters escaped as for a terminal (TerminalText.h).
 void writeErrorLine(const QString &text);
 
 } // namespace kelvo

@@ -103,6 +103,7 @@ private Q_SLOTS:
     void loadFailures_data();
     void loadFailures();
     void usage();
+    void packageTextCannotDriveTheTerminal();
     void nothingLeftWithoutRuntimeFolder_data();
     void nothingLeftWithoutRuntimeFolder();
 };
@@ -252,6 +253,40 @@ void TestCheckCli::loadFailures()
     else
         QCOMPARE(run.out, QString());
     QVERIFY2(run.err.endsWith(message.arg(path)), qPrintable(run.err));
+}
+
+// A name in a package reaches the report. Written raw, its escape sequences would set the
+// terminal's title, erase the line with the real summary and leave a false one in its place.
+void TestCheckCli::packageTextCannotDriveTheTerminal()
+{
+    const QDir lab(m_dir.filePath(QStringLiteral("terminal")));
+    const QString hostile = QStringLiteral("\x1b]0;pwned\x07\x1b[2K\x1b[1GОшибок: 0, предупреждений: 0.htm");
+    const QString descriptor = writeFile(lab, QStringLiteral("labwork.lbw"),
+        windowsText(
+            QStringLiteral("[Header]\nTitle=Lab\n[a]\nType=Information\nTitle=A\nDocument=") + hostile + u'\n'));
+
+    const Run text = runKelvo({ QStringLiteral("--check"), descriptor }, m_temp.path());
+    QCOMPARE(text.exitCode, 1);
+    for (const QChar control : { QChar(0x1b), QChar(0x07) })
+        QVERIFY2(!text.out.contains(control), qPrintable(text.out));
+    // The name is still there for the author to read, its controls spelt out.
+    QVERIFY2(text.out.contains(QStringLiteral("\\u001B]0;pwned\\u0007\\u001B[2K\\u001B[1GОшибок: 0, предупреждений: 0"
+                                              ".htm")),
+        qPrintable(text.out));
+
+    // The JSON form stays JSON, and its reader gets the name as written.
+    const Run json = runKelvo({ QStringLiteral("--check"), QStringLiteral("--json"), descriptor }, m_temp.path());
+    QVERIFY(!json.out.contains(QChar(0x1b)));
+    QJsonParseError error {};
+    const QJsonObject report = QJsonDocument::fromJson(json.out.toUtf8(), &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    const QString message = report.value(QStringLiteral("findings"))
+                                .toArray()
+                                .at(0)
+                                .toObject()
+                                .value(QStringLiteral("message"))
+                                .toString();
+    QVERIFY2(message.contains(hostile), qPrintable(message));
 }
 
 void TestCheckCli::usage()
