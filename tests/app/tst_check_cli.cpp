@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QDirIterator>
+#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -297,6 +298,24 @@ void TestCheckCli::usage()
         2);
     const Run help = runKelvo({ QStringLiteral("--help") }, m_temp.path());
     QVERIFY(help.out.contains(QStringLiteral("--check PATH [--json]")));
+
+    // The manual page names the same options and environment variables as --help.
+    QFile manual(qEnvironmentVariable("KELVO_SOURCE_DIR") + QStringLiteral("/resources/kelvo.1.in"));
+    QVERIFY(manual.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(manual.readAll()).replace(QStringLiteral("\\-"), QStringLiteral("-"));
+    const auto names = [](const QString &text, const QString &pattern) {
+        QStringList found;
+        for (const QRegularExpressionMatch &match : QRegularExpression(pattern).globalMatch(text))
+            found << match.captured();
+        found.removeDuplicates();
+        found.sort();
+        return found;
+    };
+    for (const QString &pattern : { QStringLiteral("--[a-z]+"), QStringLiteral("KELVO_[A-Z_]+") }) {
+        const QStringList inHelp = names(help.out, pattern);
+        QVERIFY(!inHelp.isEmpty());
+        QCOMPARE(names(page, pattern), inHelp);
+    }
 }
 
 void TestCheckCli::nothingLeftWithoutRuntimeFolder_data()
