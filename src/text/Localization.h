@@ -310,17 +310,17 @@ inline const QString NumberInputError = QStringLiteral("Внимание! Оши
 inline const QString NumberAllowedRange = QStringLiteral("Допустимы значения %s.");
 
 // Value texts of measurement devices: reports for the lab work's author
-inline const QString ValueTextError = QStringLiteral("%s, device %s: cannot evaluate \"%s\": %s");
-inline const QString ExpressionSyntaxError = QStringLiteral("syntax error at character %d");
+inline const QString ValueTextError = QStringLiteral("%s, прибор %s: не вычисляется «%s»: %s");
+inline const QString ExpressionSyntaxError = QStringLiteral("синтаксическая ошибка в символе %d");
 inline const QString ExpressionAmbiguousNumber
-    = QStringLiteral("ambiguous number at character %d (digit grouping or decimal separator?)");
-inline const QString ExpressionBadNumber = QStringLiteral("number out of range at character %d");
-inline const QString ExpressionUnknownName = QStringLiteral("unknown name \"%s\"");
-inline const QString ExpressionUnknownFunction = QStringLiteral("unknown function \"%s\"");
-inline const QString ExpressionArgumentCount = QStringLiteral("wrong number of arguments for %s");
-inline const QString ExpressionDivisionByZero = QStringLiteral("division by zero");
-inline const QString ExpressionNotFinite = QStringLiteral("the result is not a finite number");
-inline const QString ExpressionTooDeep = QStringLiteral("the expression is nested too deeply");
+    = QStringLiteral("неоднозначное число в символе %d (разделитель разрядов или дробной части?)");
+inline const QString ExpressionBadNumber = QStringLiteral("число вне допустимых пределов в символе %d");
+inline const QString ExpressionUnknownName = QStringLiteral("неизвестное имя «%s»");
+inline const QString ExpressionUnknownFunction = QStringLiteral("неизвестная функция «%s»");
+inline const QString ExpressionArgumentCount = QStringLiteral("неверное число аргументов функции %s");
+inline const QString ExpressionDivisionByZero = QStringLiteral("деление на ноль");
+inline const QString ExpressionNotFinite = QStringLiteral("результат не является конечным числом");
+inline const QString ExpressionTooDeep = QStringLiteral("слишком глубокая вложенность выражения");
 
 // Quiz pages
 inline const QString QuizPageTooLarge = QStringLiteral("Quiz page is too large (question %d)");

@@ -114,7 +114,7 @@ void TestCheckerSchema::schema_data()
                "bench.ini:9: warning: variant-not-measurement", "bench.ini:10: error: bad-value-text",
                "bench.ini:14: error: bad-value-text", "bench.ini:18: warning: bad-value-text",
                "bench.ini:26: warning: unfed-measurement" }
-        << QStringList { "«V2»", "класса Passive", "\"Z\"", "division by zero" };
+        << QStringList { "«V2»", "класса Passive", "«Z»", "деление на ноль" };
 
     QTest::newRow("pictures: undecodable, missing, unnamed; devices off the picture, invisible, without hint")
         << experiment("[SchemaHeader]\nTitle=S\nImageFile=small.png\n"

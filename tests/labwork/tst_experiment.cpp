@@ -430,17 +430,17 @@ void TestExperiment::recalculateReportsOncePerText()
     QCOMPARE(m_valueTextErrors[0].chapter, u"Bench"_s);
     QCOMPARE(m_valueTextErrors[0].device, u"A1"_s);
     QCOMPARE(m_valueTextErrors[0].text, u"U / R"_s);
-    QCOMPARE(m_valueTextErrors[0].reason, u"division by zero"_s);
+    QCOMPARE(m_valueTextErrors[0].reason, u"деление на ноль"_s);
     QCOMPARE(kelvo::describeValueTextError(m_valueTextErrors[1]),
-        u"Bench, device V1: cannot evaluate \"volts\": unknown name \"volts\""_s);
+        u"Bench, прибор V1: не вычисляется «volts»: неизвестное имя «volts»"_s);
 
     a1->Value = 5;
     chapter.Recalculate();
     QCOMPARE(a1->Value, 5.0); // a text that does not evaluate leaves the value as it is
     QCOMPARE(m_valueTextErrors.size(), 2);
     // ... and says why, every time, for the bench to show instead of the stale value.
-    QCOMPARE(a1->ValueError, u"division by zero"_s);
-    QCOMPARE(device<TMeasurementDevice>(chapter, u"V1"_s)->ValueError, u"unknown name \"volts\""_s);
+    QCOMPARE(a1->ValueError, u"деление на ноль"_s);
+    QCOMPARE(device<TMeasurementDevice>(chapter, u"V1"_s)->ValueError, u"неизвестное имя «volts»"_s);
 
     device<TPassiveDevice>(chapter, u"R"_s)->Value = 4;
     chapter.Recalculate();

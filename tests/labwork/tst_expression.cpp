@@ -103,35 +103,36 @@ void TestExpression::rejects_data()
 
     const QLocale ru = kelvo::test::russian();
     const QLocale en = kelvo::test::english();
-    QTest::newRow("syntax: empty") << ru << QString() << u"syntax error at character 1"_s;
-    QTest::newRow("syntax: dangling operator") << ru << u"2,5+"_s << u"syntax error at character 5"_s;
-    QTest::newRow("syntax: trailing text") << ru << u"2 V"_s << u"syntax error at character 3"_s;
-    QTest::newRow("syntax: unclosed parenthesis") << ru << u"(1 + 2"_s << u"syntax error at character 7"_s;
-    QTest::newRow("syntax: comma as argument separator") << en << u"max(1, 2)"_s << u"syntax error at character 6"_s;
-    QTest::newRow("syntax: two decimal separators") << ru << u"1,2,3"_s << u"syntax error at character 4"_s;
-    QTest::newRow("syntax: separator without digits") << ru << u"1,"_s << u"syntax error at character 2"_s;
-    QTest::newRow("syntax: unreplaced RAND( without bracket") << ru << u"RAND("_s << u"unknown function \"RAND\""_s;
+    QTest::newRow("syntax: empty") << ru << QString() << u"синтаксическая ошибка в символе 1"_s;
+    QTest::newRow("syntax: dangling operator") << ru << u"2,5+"_s << u"синтаксическая ошибка в символе 5"_s;
+    QTest::newRow("syntax: trailing text") << ru << u"2 V"_s << u"синтаксическая ошибка в символе 3"_s;
+    QTest::newRow("syntax: unclosed parenthesis") << ru << u"(1 + 2"_s << u"синтаксическая ошибка в символе 7"_s;
+    QTest::newRow("syntax: comma as argument separator")
+        << en << u"max(1, 2)"_s << u"синтаксическая ошибка в символе 6"_s;
+    QTest::newRow("syntax: two decimal separators") << ru << u"1,2,3"_s << u"синтаксическая ошибка в символе 4"_s;
+    QTest::newRow("syntax: separator without digits") << ru << u"1,"_s << u"синтаксическая ошибка в символе 2"_s;
+    QTest::newRow("syntax: unreplaced RAND( without bracket") << ru << u"RAND("_s << u"неизвестная функция «RAND»"_s;
     QTest::newRow("ambiguous: grouping-like comma under English settings")
-        << en << u"1,234"_s << u"ambiguous number at character 2 (digit grouping or decimal separator?)"_s;
-    QTest::newRow("range: number too large") << en << u"1e400"_s << u"number out of range at character 1"_s;
-    QTest::newRow("name: unknown identifier") << ru << u"I * 2"_s << u"unknown name \"I\""_s;
-    QTest::newRow("name: unknown function") << ru << u"cbrt(8)"_s << u"unknown function \"cbrt\""_s;
-    QTest::newRow("arguments: sqrt of two") << ru << u"sqrt(1; 2)"_s << u"wrong number of arguments for sqrt"_s;
-    QTest::newRow("arguments: max of one") << en << u"max(1,2)"_s << u"wrong number of arguments for max"_s;
-    QTest::newRow("arguments: none") << en << u"abs()"_s << u"wrong number of arguments for abs"_s;
-    QTest::newRow("arithmetic: division by zero") << ru << u"U / (R_2 - 4)"_s << u"division by zero"_s;
-    QTest::newRow("arithmetic: zero to a negative power") << ru << u"0^-1"_s << u"division by zero"_s;
+        << en << u"1,234"_s << u"неоднозначное число в символе 2 (разделитель разрядов или дробной части?)"_s;
+    QTest::newRow("range: number too large") << en << u"1e400"_s << u"число вне допустимых пределов в символе 1"_s;
+    QTest::newRow("name: unknown identifier") << ru << u"I * 2"_s << u"неизвестное имя «I»"_s;
+    QTest::newRow("name: unknown function") << ru << u"cbrt(8)"_s << u"неизвестная функция «cbrt»"_s;
+    QTest::newRow("arguments: sqrt of two") << ru << u"sqrt(1; 2)"_s << u"неверное число аргументов функции sqrt"_s;
+    QTest::newRow("arguments: max of one") << en << u"max(1,2)"_s << u"неверное число аргументов функции max"_s;
+    QTest::newRow("arguments: none") << en << u"abs()"_s << u"неверное число аргументов функции abs"_s;
+    QTest::newRow("arithmetic: division by zero") << ru << u"U / (R_2 - 4)"_s << u"деление на ноль"_s;
+    QTest::newRow("arithmetic: zero to a negative power") << ru << u"0^-1"_s << u"деление на ноль"_s;
     QTest::newRow("arithmetic: square root of a negative number")
-        << ru << u"sqrt(-1)"_s << u"the result is not a finite number"_s;
+        << ru << u"sqrt(-1)"_s << u"результат не является конечным числом"_s;
     QTest::newRow("arithmetic: NaN inside min does not vanish")
-        << ru << u"min(1; sqrt(-1))"_s << u"the result is not a finite number"_s;
-    QTest::newRow("arithmetic: logarithm of zero") << ru << u"ln(0)"_s << u"the result is not a finite number"_s;
-    QTest::newRow("arithmetic: overflow") << en << u"1e300 * 1e300"_s << u"the result is not a finite number"_s;
+        << ru << u"min(1; sqrt(-1))"_s << u"результат не является конечным числом"_s;
+    QTest::newRow("arithmetic: logarithm of zero") << ru << u"ln(0)"_s << u"результат не является конечным числом"_s;
+    QTest::newRow("arithmetic: overflow") << en << u"1e300 * 1e300"_s << u"результат не является конечным числом"_s;
     QTest::newRow("robustness: deep nesting")
-        << en << QString(100000, u'(') + u'1' << u"the expression is nested too deeply"_s;
+        << en << QString(100000, u'(') + u'1' << u"слишком глубокая вложенность выражения"_s;
     QTest::newRow("robustness: long chain of signs")
-        << en << QString(100000, u'-') + u'1' << u"the expression is nested too deeply"_s;
-    QTest::newRow("robustness: control character") << en << u"1\u00012"_s << u"syntax error at character 2"_s;
+        << en << QString(100000, u'-') + u'1' << u"слишком глубокая вложенность выражения"_s;
+    QTest::newRow("robustness: control character") << en << u"1\u00012"_s << u"синтаксическая ошибка в символе 2"_s;
 }
 
 void TestExpression::rejects()

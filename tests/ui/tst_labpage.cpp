@@ -637,7 +637,7 @@ void TestLabPage::deviceTexts_data()
     QTest::addColumn<QString>("meter");
 
     QTest::newRow("nominal: Russian settings") << kelvo::test::russian() << u"12,00 V"_s << u"2,50 "_s << u"6,00 V"_s;
-    QTest::newRow("nominal: English settings") << kelvo::test::english() << u"12.00 V"_s << u"0.00 "_s << u"6.00 V"_s;
+    QTest::newRow("nominal: English settings") << kelvo::test::english() << u"12.00 V"_s << u"2.50 "_s << u"6.00 V"_s;
 }
 
 void TestLabPage::deviceTexts()
@@ -647,7 +647,7 @@ void TestLabPage::deviceTexts()
     QFETCH(QString, fixed);
     QFETCH(QString, meter);
 
-    // The schema's numbers are read with the same settings ("2,5" does not read under English ones).
+    // The schema's "2,5" reads under any settings; it is shown with the student's separator.
     const DefaultLocale settings(locale);
     Lab lab(TwoVariants + Devices);
     const auto page = openPage(lab);
@@ -784,10 +784,11 @@ void TestLabPage::failedMeasurementSaysWhy_data()
     QTest::addColumn<QString>("then");
 
     QTest::newRow("runtime: division by zero, mended by another supply value")
-        << u"12/(U-12)"_s << u"division by zero"_s << 6.0 << u"-2,00 V"_s;
+        << u"12/(U-12)"_s << u"деление на ноль"_s << 6.0 << u"-2,00 V"_s;
     QTest::newRow("runtime: infinite result, mended by another supply value")
-        << u"exp(U*100)"_s << u"the result is not a finite number"_s << 0.0 << u"1,00 V"_s;
-    QTest::newRow("runtime: syntax error, whatever the supply") << u"12/"_s << u"syntax error"_s << 6.0 << u"—"_s;
+        << u"exp(U*100)"_s << u"результат не является конечным числом"_s << 0.0 << u"1,00 V"_s;
+    QTest::newRow("runtime: syntax error, whatever the supply")
+        << u"12/"_s << u"синтаксическая ошибка"_s << 6.0 << u"—"_s;
 }
 
 void TestLabPage::failedMeasurementSaysWhy()
