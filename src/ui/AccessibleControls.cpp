@@ -2,9 +2,12 @@
 
 #include "labwork/LabWorkKeys.h"
 #include "labwork/SchemaDevice.h"
+#include "ui/AccessiblePositionValue.h"
 #include "ui/DeviceControls.h"
 #include "ui/HtmlPage.h"
 #include "ui/SchemaImage.h"
+#include "ui/TrackBar.h"
+#include "ui/UpDown.h"
 #include "ui/VariantButton.h"
 
 #include <QAccessibleWidget>
@@ -176,6 +179,10 @@ QAccessibleInterface *controlFactory(const QString &className, QObject *object)
         return new DevLabelAccessible(static_cast<TDevLabel *>(object));
     if (className == QLatin1String(THtmlPage::staticMetaObject.className()))
         return new HtmlPageAccessible(static_cast<THtmlPage *>(object));
+    if (className == QLatin1String(TTrackBar::staticMetaObject.className()))
+        return new AccessibleTrackBar(static_cast<TTrackBar *>(object));
+    if (className == QLatin1String(TUpDown::staticMetaObject.className()))
+        return new AccessibleUpDown(static_cast<TUpDown *>(object));
     if (className == QLatin1String(TSchemaImage::staticMetaObject.className()))
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Graphic);
     return nullptr;
