@@ -99,6 +99,34 @@ private:
     TDevLabel *label() const { return static_cast<TDevLabel *>(widget()); }
 };
 
+// A meter: read as a label, by its device's name with the reading ("Амперметр: 0,33 А").
+class DevEditAccessible final : public QAccessibleWidget
+{
+public:
+    explicit DevEditAccessible(TDevEdit *edit)
+        : QAccessibleWidget(edit, QAccessible::StaticText)
+    {
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        const QString own = QAccessibleWidget::text(kind);
+        if (kind == QAccessible::Value || (kind == QAccessible::Name && own.isEmpty()))
+            return edit()->text();
+        return own;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.readOnly = true;
+        return state;
+    }
+
+private:
+    TDevEdit *edit() const { return static_cast<TDevEdit *>(widget()); }
+};
+
 // A panel that reports clicks: a button named by its text.
 class ClickableAccessible final : public QAccessibleWidget
 {
@@ -177,6 +205,8 @@ QAccessibleInterface *controlFactory(const QString &className, QObject *object)
         return new VariantButtonAccessible(static_cast<TVariantButton *>(object));
     if (className == QLatin1String(TDevLabel::staticMetaObject.className()))
         return new DevLabelAccessible(static_cast<TDevLabel *>(object));
+    if (className == QLatin1String(TDevEdit::staticMetaObject.className()))
+        return new DevEditAccessible(static_cast<TDevEdit *>(object));
     if (className == QLatin1String(THtmlPage::staticMetaObject.className()))
         return new HtmlPageAccessible(static_cast<THtmlPage *>(object));
     if (className == QLatin1String(TTrackBar::staticMetaObject.className()))

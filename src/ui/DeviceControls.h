@@ -40,7 +40,8 @@ private:
     void setTextColour(const QColor &colour);
 };
 
-// A measurement device's value: a flat, read-only edit that the Tab key passes by.
+// A measurement device's value: a flat, read-only edit. Where the page lets the Tab key reach it,
+// a dotted frame marks it while it has the keyboard; a screen reader reads it as a label.
 class TDevEdit final : public QLineEdit
 {
     Q_OBJECT

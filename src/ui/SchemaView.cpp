@@ -213,7 +213,7 @@ QWidget *SchemaView::makeDeviceControl(const TSchemaDevice &device, int index, Q
         label->move(at);
         label->Tag = index;
         connect(label, &TDevLabel::clicked, this, [this, label] { guarded([this, label] { DeviceClick(label); }); });
-        connectDeviceKeys(label, static_cast<const TPassiveDevice &>(device).Ajustable);
+        connectDeviceKeys(label, true);
         return label;
     }
     if (kindCast<const TMeasurementDevice>(&device)) {
@@ -224,7 +224,7 @@ QWidget *SchemaView::makeDeviceControl(const TSchemaDevice &device, int index, Q
         edit->Tag = index;
         connect(
             edit, &TDevEdit::mouseMoved, this, [this](TDevEdit *sender) { guarded([&] { MeasurementMove(sender); }); });
-        connectDeviceKeys(edit, false);
+        connectDeviceKeys(edit, true);
         return edit;
     }
     if (const auto *area = kindCast<const TAreaDevice>(&device)) {
