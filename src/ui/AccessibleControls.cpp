@@ -2,6 +2,7 @@
 
 #include "labwork/LabWorkKeys.h"
 #include "labwork/SchemaDevice.h"
+#include "ui/AccessibleApplication.h"
 #include "ui/AccessiblePositionValue.h"
 #include "ui/DeviceControls.h"
 #include "ui/HtmlPage.h"
@@ -11,6 +12,8 @@
 #include "ui/VariantButton.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QLabel>
 #include <QSet>
 
 namespace kelvo {
@@ -152,6 +155,40 @@ public:
     }
 };
 
+// A strip of hint text: one static text, named by the first text it shows.
+class TextPanelAccessible final : public QAccessibleWidget
+{
+public:
+    explicit TextPanelAccessible(QWidget *panel)
+        : QAccessibleWidget(panel, QAccessible::StaticText)
+    {
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        const QString own = QAccessibleWidget::text(kind);
+        if (!own.isEmpty() || (kind != QAccessible::Name && kind != QAccessible::Description))
+            return own;
+        QStringList texts;
+        if (auto *label = qobject_cast<QLabel *>(widget()))
+            texts << label->text();
+        const QList<QLabel *> labels = widget()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly);
+        for (const QLabel *label : labels)
+            texts << label->text();
+        texts.removeAll(QString());
+        if (kind == QAccessible::Name)
+            return texts.value(0);
+        return texts.mid(1).join(u' ');
+    }
+
+    int childCount() const override { return 0; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+};
+
+const char TellAsText[] = "kelvoTellAsText";
+
 // The HTML page covered by another page is on screen for the web engine's sake only: for a screen
 // reader it is hidden, with nothing inside.
 class HtmlPageAccessible final : public QAccessibleWidget
@@ -197,10 +234,22 @@ QSet<QString> &buttonClasses()
     return classes;
 }
 
+QSet<QString> &windowClasses()
+{
+    static QSet<QString> classes;
+    return classes;
+}
+
 QAccessibleInterface *controlFactory(const QString &className, QObject *object)
 {
+    if (object == qApp && className == QLatin1String(qApp->metaObject()->className()))
+        return new AccessibleApplication;
+    if (object->isWidgetType() && object->property(TellAsText).toBool())
+        return new TextPanelAccessible(static_cast<QWidget *>(object));
     if (buttonClasses().contains(className) && object->isWidgetType())
         return new ClickableAccessible(static_cast<QWidget *>(object));
+    if (windowClasses().contains(className) && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
     if (className == QLatin1String(TVariantButton::staticMetaObject.className()))
         return new VariantButtonAccessible(static_cast<TVariantButton *>(object));
     if (className == QLatin1String(TDevLabel::staticMetaObject.className()))
@@ -240,6 +289,18 @@ void tellAsButton(const QMetaObject &widgetClass)
 {
     installAccessibleControls();
     buttonClasses().insert(QString::fromLatin1(widgetClass.className()));
+}
+
+void tellAsText(QWidget *panel)
+{
+    installAccessibleControls();
+    panel->setProperty(TellAsText, true);
+}
+
+void tellAsWindow(const QMetaObject &widgetClass)
+{
+    installAccessibleControls();
+    windowClasses().insert(QString::fromLatin1(widgetClass.className()));
 }
 
 } // namespace kelvo

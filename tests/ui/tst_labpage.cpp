@@ -267,6 +267,7 @@ private Q_SLOTS:
     void screenReaderFollowsValuesAndVariants();
     void screenReaderPressesAnAdjustableDevice();
     void meterNamesFollowTheirReadings();
+    void descriptionStripIsOneText();
     void failedMeasurementSaysWhy_data();
     void failedMeasurementSaysWhy();
     void deviceClick_data();
@@ -817,6 +818,25 @@ void TestLabPage::meterNamesFollowTheirReadings()
     QTRY_COMPARE(currentVariantOf(*page), closed);
     QCOMPARE(meterName(), u"Voltmeter: 5,00 V"_s);
     QCOMPARE(page->focusWidget(), closed);
+}
+
+// The description strip is told as one text, its upper line the name and its lower line the
+// description, whatever of it shows.
+void TestLabPage::descriptionStripIsOneText()
+{
+    Lab lab(TwoVariants + Devices);
+    const auto page = openActivePage(lab);
+    QVERIFY(page);
+    QLabel *strip = descriptionStripOf(*page);
+    control<TDevShape>(*page, lab, u"Lamp"_s)->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(strip->isVisible());
+    QCOMPARE(toldOf(strip), (Told { int(QAccessible::StaticText), u"Lamp"_s, u"Filament lamp"_s }));
+    QCOMPARE(QAccessible::queryAccessibleInterface(strip)->childCount(), 0);
+
+    // A one-line hint shows as the strip's own caption.
+    control<TDevShape>(*page, lab, u"Switch"_s)->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(strip->text(), u"Switch"_s);
+    QCOMPARE(toldOf(strip), (Told { int(QAccessible::StaticText), u"Switch"_s, QString() }));
 }
 
 void TestLabPage::failedMeasurementSaysWhy_data()
