@@ -83,8 +83,13 @@ def hear_name(event):
         pass
 
 
+QUIZ_HEADING = "Допуск к лабораторной работе: закон Ома"
 METER = r"(Амперметр|Вольтметр): -?\d+[.,]\d\d м?[АВ]"
 AMMETER = r"Амперметр: -?\d+[.,]\d\d мА"
+
+
+def document_names(app):
+    return [node.name for node in walk(app) if node.getRoleName() == "document web"]
 
 
 def meters_of(app):
@@ -223,6 +228,9 @@ def play(app, process):
     if not check:
         fail("the quiz's check button is not heard")
         return
+    # Without a title of its own, the quiz is named by its heading.
+    if not find(app, "document web", QUIZ_HEADING):
+        fail("the quiz's document is named %r" % document_names(app))
     press(check)
     results = wait_for(lambda: find(app, "dialog", "Результаты: Допуск к работе (тест)"), 20)
     if not results:
@@ -238,6 +246,8 @@ def play(app, process):
     if not back:
         fail("the checked quiz's way back is not heard")
         return
+    if not find(app, "document web", QUIZ_HEADING):
+        fail("the checked quiz's document is named %r" % document_names(app))
     press(back)
 
     # The bench: the devices' values, the meters, and which variant is on.
