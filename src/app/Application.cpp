@@ -11,6 +11,7 @@
 #include "platform/TerminationSignals.h"
 #include "platform/TextFormat.h"
 #include "text/Localization.h"
+#include "ui/AccessibleControls.h"
 #include "viewer/HtmlViewer.h"
 
 #include <QApplication>
@@ -41,6 +42,8 @@ int runWindow(int &argc, char **argv, const QStringList &arguments, const QStrin
     std::future<void> fontConfiguration = pictures::loadFontConfigurationAhead();
     QApplication application(argc, argv);
     QApplication::setApplicationName(Texts::ProductName);
+    // Before a screen reader first asks for the application.
+    installAccessibleControls();
     // No display name: the platform would append it to every window caption ("Ошибка — Kelvo 1.0").
     installToolkitTranslation(QLocale::system());
 

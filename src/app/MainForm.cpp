@@ -41,6 +41,7 @@ constexpr QRect DesignBox(69, 51, 633, 473);
 
 TMainForm::TMainForm(const QStringList &arguments, std::unique_ptr<kelvo::StartupUnpacking> unpacking)
 {
+    kelvo::tellAsWindow(staticMetaObject);
     setWindowTitle(Texts::ApplicationTitle);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
         | Qt::WindowCloseButtonHint);

@@ -80,6 +80,12 @@ QWebEngineScript linkGuardScript()
         QStringLiteral("kelvo-link-guard"), resourceText(QStringLiteral(":/kelvo/viewer/LinkGuard.js")));
 }
 
+QWebEngineScript documentTitleScript()
+{
+    return applicationWorldScript(
+        QStringLiteral("kelvo-document-title"), resourceText(QStringLiteral(":/kelvo/viewer/DocumentTitle.js")));
+}
+
 } // namespace
 
 void TWebViewerEngine::registerScheme()
@@ -126,6 +132,7 @@ TWebViewerEngine::TWebViewerEngine(QWidget *parent, TViewerEngineHost *host)
     m_page->setWebChannel(m_channel, QWebEngineScript::ApplicationWorld);
     m_page->scripts().insert(formBridgeScript());
     m_page->scripts().insert(linkGuardScript());
+    m_page->scripts().insert(documentTitleScript());
     connect(
         m_bridge, &TFormBridge::submitted, this,
         [this](const FormSubmission &submission) { m_host->engineFormSubmitted(submission); }, Qt::QueuedConnection);

@@ -302,6 +302,9 @@ inline const QString PictureTooLarge = QStringLiteral("Picture is too large: %s"
 // Device value dialog
 inline const QString DeviceDialogCaption = QStringLiteral("Значение");
 inline const QString DeviceInstructions = QStringLiteral("%s:");
+// The up-down's arrows, as a screen reader names them.
+inline const QString UpDownMore = QStringLiteral("Больше");
+inline const QString UpDownLess = QStringLiteral("Меньше");
 // The value dialog's range, as a screen reader tells it.
 inline const QString DeviceRange = QStringLiteral("от %f до %f %s");
 inline const QString NoButton = QStringLiteral("Нет");

@@ -2,12 +2,18 @@
 
 #include "labwork/LabWorkKeys.h"
 #include "labwork/SchemaDevice.h"
+#include "ui/AccessibleApplication.h"
+#include "ui/AccessiblePositionValue.h"
 #include "ui/DeviceControls.h"
 #include "ui/HtmlPage.h"
 #include "ui/SchemaImage.h"
+#include "ui/TrackBar.h"
+#include "ui/UpDown.h"
 #include "ui/VariantButton.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QLabel>
 #include <QSet>
 
 namespace kelvo {
@@ -96,6 +102,34 @@ private:
     TDevLabel *label() const { return static_cast<TDevLabel *>(widget()); }
 };
 
+// A meter: read as a label, by its device's name with the reading ("Амперметр: 0,33 А").
+class DevEditAccessible final : public QAccessibleWidget
+{
+public:
+    explicit DevEditAccessible(TDevEdit *edit)
+        : QAccessibleWidget(edit, QAccessible::StaticText)
+    {
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        const QString own = QAccessibleWidget::text(kind);
+        if (kind == QAccessible::Value || (kind == QAccessible::Name && own.isEmpty()))
+            return edit()->text();
+        return own;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.readOnly = true;
+        return state;
+    }
+
+private:
+    TDevEdit *edit() const { return static_cast<TDevEdit *>(widget()); }
+};
+
 // A panel that reports clicks: a button named by its text.
 class ClickableAccessible final : public QAccessibleWidget
 {
@@ -120,6 +154,40 @@ public:
             QMetaObject::invokeMethod(widget(), "clicked", Qt::QueuedConnection);
     }
 };
+
+// A strip of hint text: one static text, named by the first text it shows.
+class TextPanelAccessible final : public QAccessibleWidget
+{
+public:
+    explicit TextPanelAccessible(QWidget *panel)
+        : QAccessibleWidget(panel, QAccessible::StaticText)
+    {
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        const QString own = QAccessibleWidget::text(kind);
+        if (!own.isEmpty() || (kind != QAccessible::Name && kind != QAccessible::Description))
+            return own;
+        QStringList texts;
+        if (auto *label = qobject_cast<QLabel *>(widget()))
+            texts << label->text();
+        const QList<QLabel *> labels = widget()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly);
+        for (const QLabel *label : labels)
+            texts << label->text();
+        texts.removeAll(QString());
+        if (kind == QAccessible::Name)
+            return texts.value(0);
+        return texts.mid(1).join(u' ');
+    }
+
+    int childCount() const override { return 0; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+};
+
+const char TellAsText[] = "kelvoTellAsText";
 
 // The HTML page covered by another page is on screen for the web engine's sake only: for a screen
 // reader it is hidden, with nothing inside.
@@ -166,16 +234,34 @@ QSet<QString> &buttonClasses()
     return classes;
 }
 
+QSet<QString> &windowClasses()
+{
+    static QSet<QString> classes;
+    return classes;
+}
+
 QAccessibleInterface *controlFactory(const QString &className, QObject *object)
 {
+    if (object == qApp && className == QLatin1String(qApp->metaObject()->className()))
+        return new AccessibleApplication;
+    if (object->isWidgetType() && object->property(TellAsText).toBool())
+        return new TextPanelAccessible(static_cast<QWidget *>(object));
     if (buttonClasses().contains(className) && object->isWidgetType())
         return new ClickableAccessible(static_cast<QWidget *>(object));
+    if (windowClasses().contains(className) && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
     if (className == QLatin1String(TVariantButton::staticMetaObject.className()))
         return new VariantButtonAccessible(static_cast<TVariantButton *>(object));
     if (className == QLatin1String(TDevLabel::staticMetaObject.className()))
         return new DevLabelAccessible(static_cast<TDevLabel *>(object));
+    if (className == QLatin1String(TDevEdit::staticMetaObject.className()))
+        return new DevEditAccessible(static_cast<TDevEdit *>(object));
     if (className == QLatin1String(THtmlPage::staticMetaObject.className()))
         return new HtmlPageAccessible(static_cast<THtmlPage *>(object));
+    if (className == QLatin1String(TTrackBar::staticMetaObject.className()))
+        return new AccessibleTrackBar(static_cast<TTrackBar *>(object));
+    if (className == QLatin1String(TUpDown::staticMetaObject.className()))
+        return new AccessibleUpDown(static_cast<TUpDown *>(object));
     if (className == QLatin1String(TSchemaImage::staticMetaObject.className()))
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Graphic);
     return nullptr;
@@ -203,6 +289,18 @@ void tellAsButton(const QMetaObject &widgetClass)
 {
     installAccessibleControls();
     buttonClasses().insert(QString::fromLatin1(widgetClass.className()));
+}
+
+void tellAsText(QWidget *panel)
+{
+    installAccessibleControls();
+    panel->setProperty(TellAsText, true);
+}
+
+void tellAsWindow(const QMetaObject &widgetClass)
+{
+    installAccessibleControls();
+    windowClasses().insert(QString::fromLatin1(widgetClass.className()));
 }
 
 } // namespace kelvo

@@ -116,6 +116,9 @@ void TDevEdit::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    // Inside the line, clear of it.
+    if (hasFocus())
+        kelvo::drawFocusFrame(painter, rect().adjusted(2, 2, -2, -2), *this);
 }
 
 TDevShape::TDevShape(QWidget *parent)

@@ -11,9 +11,9 @@ namespace kelvo {
 // The controls that stand for an experiment's devices on the schema picture. The laboratory page
 // creates them, stores the device's index in Tag, and sets place, size, texts and handlers.
 
-// A passive device's value: transparent over the picture, clickable, red under the pointer. One
-// that the student may set takes the keyboard too: red and framed while it has it, Enter and
-// Space activate it.
+// A passive device's value: transparent over the picture, clickable, red under the pointer. Where
+// the page lets the Tab key reach it, it is red and framed while it has the keyboard, and Enter
+// and Space activate it as a click does.
 class TDevLabel final : public ClickLabel
 {
     Q_OBJECT
@@ -40,7 +40,8 @@ private:
     void setTextColour(const QColor &colour);
 };
 
-// A measurement device's value: a flat, read-only edit that the Tab key passes by.
+// A measurement device's value: a flat, read-only edit. Where the page lets the Tab key reach it,
+// a dotted frame marks it while it has the keyboard; a screen reader reads it as a label.
 class TDevEdit final : public QLineEdit
 {
     Q_OBJECT

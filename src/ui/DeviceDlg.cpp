@@ -18,7 +18,6 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QSignalBlocker>
-#include <QSlider>
 
 #include <algorithm>
 #include <climits>
@@ -46,6 +45,7 @@ int clampToInt(qint64 value)
 TDeviceDlg::TDeviceDlg(QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
+    kelvo::installAccessibleControls();
     setObjectName(QStringLiteral("DeviceDlg"));
     setModal(true);
     setFixedSize(ClientSize);
@@ -76,7 +76,7 @@ TDeviceDlg::TDeviceDlg(QWidget *parent)
     UpDown->setChangingHandler(
         [this](int newPosition, TUpDown::Direction direction) { return UpDownChangingEx(newPosition, direction); });
 
-    tbTrack = new QSlider(Qt::Vertical, m_body);
+    tbTrack = new TTrackBar(m_body);
     tbTrack->setObjectName(QStringLiteral("tbTrack"));
     tbTrack->setGeometry(16, 72, 25, 193);
     tbTrack->setTickPosition(QSlider::NoTicks);
@@ -85,6 +85,9 @@ TDeviceDlg::TDeviceDlg(QWidget *parent)
     tbTrack->setInvertedControls(true);
     tbTrack->setSingleStep(1);
     tbTrack->setPageStep(2);
+    // A screen reader hears both in the device's unit, rising with the value.
+    tbTrack->setPositionsPerUnit(10);
+    UpDown->setPositionsPerUnit(10);
 
     BitBtn1 = new TBitButton(Texts::OkButton, TBitButton::Layout::GlyphLeft, m_body);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));

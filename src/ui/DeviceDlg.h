@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/TrackBar.h"
 #include "ui/UpDown.h"
 
 #include <QDialog>
@@ -8,7 +9,6 @@
 
 class QLabel;
 class QLineEdit;
-class QSlider;
 
 namespace kelvo {
 
@@ -61,7 +61,7 @@ public:
     QLabel *lbInstructions = nullptr;
     QLineEdit *edValue = nullptr;
     TUpDown *UpDown = nullptr;
-    QSlider *tbTrack = nullptr;
+    TTrackBar *tbTrack = nullptr;
     TBitButton *BitBtn1 = nullptr;
     TBitButton *BitBtn2 = nullptr;
 

@@ -78,6 +78,7 @@ THtmlPage::THtmlPage(QWidget *parent)
     panHint->setFrameStyle(QFrame::Panel | QFrame::Raised);
     panHint->setLineWidth(1);
     kelvo::setColours(panHint, QColor(128, 128, 128), Qt::white);
+    kelvo::tellAsText(panHint);
 
     lblHint = new QLabel(Texts::HtmlPageHint, panHint);
     lblHint->setObjectName(QStringLiteral("lblHint"));

@@ -5,6 +5,7 @@
 #include "pictures/PictureLimits.h"
 #include "platform/TextFormat.h"
 #include "text/Localization.h"
+#include "ui/AccessibleControls.h"
 #include "ui/Anchors.h"
 #include "ui/CaptionBar.h"
 #include "ui/DescriptionStrip.h"
@@ -97,6 +98,7 @@ SchemaView::SchemaView(QWidget *parent)
     m_descriptionStrip->setFont(pixelFont(QStringLiteral("Tahoma"), 19, true));
     kelvo::setColours(m_descriptionStrip, QColor(236, 249, 255), Qt::black);
     m_descriptionStrip->hide();
+    kelvo::tellAsText(m_descriptionStrip);
     anchor(m_descriptionStrip, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
     m_upperLine = makeDescriptionLine(
         m_descriptionStrip, 4, pixelFont(QStringLiteral("Tahoma"), 19, true), QStringLiteral("lbDescr1"));
@@ -213,7 +215,7 @@ QWidget *SchemaView::makeDeviceControl(const TSchemaDevice &device, int index, Q
         label->move(at);
         label->Tag = index;
         connect(label, &TDevLabel::clicked, this, [this, label] { guarded([this, label] { DeviceClick(label); }); });
-        connectDeviceKeys(label, static_cast<const TPassiveDevice &>(device).Ajustable);
+        connectDeviceKeys(label, true);
         return label;
     }
     if (kindCast<const TMeasurementDevice>(&device)) {
@@ -224,7 +226,7 @@ QWidget *SchemaView::makeDeviceControl(const TSchemaDevice &device, int index, Q
         edit->Tag = index;
         connect(
             edit, &TDevEdit::mouseMoved, this, [this](TDevEdit *sender) { guarded([&] { MeasurementMove(sender); }); });
-        connectDeviceKeys(edit, false);
+        connectDeviceKeys(edit, true);
         return edit;
     }
     if (const auto *area = kindCast<const TAreaDevice>(&device)) {

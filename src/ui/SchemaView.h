@@ -88,7 +88,7 @@ private:
     void guarded(const std::function<void()> &handler);
 
     // The keyboard on the schema: what the Tab key reaches and what focus shows.
-    void connectDeviceKeys(QWidget *control, bool settable);
+    void connectDeviceKeys(QWidget *control, bool reachable);
     void shapeFocusChanged(TDevShape *shape, bool focused);
     void measurementFocusChanged(TDevEdit *edit, bool focused);
     // Opens the value dialog for the label's device at the screen point `at`.

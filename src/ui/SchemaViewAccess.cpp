@@ -29,7 +29,9 @@ void tell(QWidget *widget, const QString &name, const QString &description)
 
 // What a screen reader is told of the schema: the picture by the experiment's title, each device
 // by its title with the value it shows, each area by its hint. Run whenever values change, so
-// that the names follow them.
+// that the names follow them: a reading that changed is told once, as its device's new name
+// (a name change of a control that takes the focus, which screen readers speak without the focus
+// moving; the meter's text itself is not told, so nothing is said twice).
 void SchemaView::describeControls()
 {
     if (!m_chapter)
@@ -47,8 +49,7 @@ void SchemaView::describeControls()
             label->Adjustable = passive && passive->Ajustable;
             tell(label, kelvo::format(Texts::DeviceAccessibleName, { title, label->text() }), QString());
         } else if (auto *edit = qobject_cast<TDevEdit *>(control)) {
-            // The value is the edit's text, which a screen reader reads after the name.
-            tell(edit, title, edit->Failure);
+            tell(edit, kelvo::format(Texts::DeviceAccessibleName, { title, edit->text() }), edit->Failure);
         } else if (auto *shape = qobject_cast<TDevShape *>(control)) {
             // An area is known by its hint, as the description strip shows it: headline and line.
             const qsizetype bar = shape->Hint.indexOf(u'|');

@@ -1,8 +1,13 @@
 #include "ui/UpDown.h"
 
+#include "text/Localization.h"
+
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QToolButton>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace kelvo {
@@ -22,6 +27,8 @@ TUpDown::TUpDown(QWidget *parent)
     m_down->setArrowType(Qt::DownArrow);
     m_up->setObjectName(QStringLiteral("UpDownUp"));
     m_down->setObjectName(QStringLiteral("UpDownDown"));
+    m_up->setAccessibleName(Texts::UpDownMore);
+    m_down->setAccessibleName(Texts::UpDownLess);
     connect(m_up, &QToolButton::clicked, this, &TUpDown::stepUp);
     connect(m_down, &QToolButton::clicked, this, &TUpDown::stepDown);
 }
@@ -33,6 +40,14 @@ void TUpDown::setRange(int min, int max)
     m_min = min;
     m_max = max;
     m_position = qBound(m_min, m_position, m_max);
+}
+
+int TUpDown::positionFor(double value) const
+{
+    const double position = std::nearbyint(value * m_positionsPerUnit);
+    if (std::isnan(position))
+        return m_position;
+    return int(std::clamp(position, double(m_min), double(m_max)));
 }
 
 void TUpDown::setPosition(int position)
@@ -59,7 +74,12 @@ void TUpDown::change(int position, Direction direction)
     if (m_changing && !m_changing(position, direction))
         return;
     // The handler may have moved the position meanwhile; the requested one wins, as it was asked for.
+    const int previous = m_position;
     m_position = qBound(m_min, position, m_max);
+    if (m_position != previous) {
+        QAccessibleValueChangeEvent event(this, valueAt(m_position));
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void TUpDown::keyPressEvent(QKeyEvent *event)

@@ -11,7 +11,8 @@ namespace kelvo {
 // A stand-alone up-down control: two arrows that step a whole-number position by one within its
 // bounds, without wrapping. Before it takes a new position, whether from an arrow or from the
 // program, it asks its changing handler, which may refuse; setting the position it already has
-// asks nothing.
+// asks nothing. A screen reader is told a spin button whose value is the position divided by the
+// positions per unit, with two arrows named "Больше" and "Меньше".
 class TUpDown final : public QWidget
 {
     Q_OBJECT
@@ -27,6 +28,13 @@ public:
     int Position() const { return m_position; }
     int Min() const { return m_min; }
     int Max() const { return m_max; }
+
+    void setPositionsPerUnit(int positions) { m_positionsPerUnit = qMax(1, positions); }
+    int positionsPerUnit() const { return m_positionsPerUnit; }
+    // The value that `position` stands for.
+    double valueAt(int position) const { return double(position) / m_positionsPerUnit; }
+    // The position nearest to `value`, held to the bounds.
+    int positionFor(double value) const;
 
     // Both bounds at once (swapped when given the wrong way round); the position is clamped
     // into them without asking the handler.
@@ -54,6 +62,7 @@ private:
     int m_position = 0;
     int m_min = 0;
     int m_max = 100;
+    int m_positionsPerUnit = 1;
     ChangingHandler m_changing;
 };
 

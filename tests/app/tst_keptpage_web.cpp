@@ -14,13 +14,16 @@
 #include "viewer/HtmlViewer.h"
 
 #include <QAccessible>
+#include <QGuiApplication>
 #include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <QWindow>
 
+#include <algorithm>
 #include <memory>
 
 using namespace kelvo;
@@ -36,6 +39,7 @@ private Q_SLOTS:
     void cleanupTestCase();
     void engineKeepsThePageShown();
     void coveredPageIsOutOfReach();
+    void engineRenderWindowIsNotTold();
     void barsAreLaidOutWhenFirstNeeded_data();
     void barsAreLaidOutWhenFirstNeeded();
 
@@ -172,6 +176,34 @@ void TestKeptPage::barsAreLaidOutWhenFirstNeeded()
     QVERIFY(page->lblHint->isVisible());
     QVERIFY(page->panHint->contentsRect().contains(page->lblHint->geometry()));
     QVERIFY(page->btMenu->isVisible());
+}
+
+// A screen reader finds the program's window among the application's, and not the window that
+// the web engine's view draws its scene in offscreen (it would be told as a frame "Offscreen").
+void TestKeptPage::engineRenderWindowIsNotTold()
+{
+    QVERIFY(openChapter(0));
+    QTRY_VERIFY(focusOnHtmlPage());
+    const auto offscreen
+        = [](const QWindow *window) { return window->inherits("QQuickWindow") && !window->isVisible(); };
+    // The engine's view has made such a window.
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    QVERIFY(std::any_of(windows.cbegin(), windows.cend(), offscreen));
+
+    QAccessibleInterface *application = QAccessible::queryAccessibleInterface(qApp);
+    QVERIFY(application);
+    QCOMPARE(application->role(), QAccessible::Application);
+    QList<QObject *> told;
+    for (int i = 0; i < application->childCount(); ++i) {
+        QAccessibleInterface *child = application->child(i);
+        QVERIFY(child);
+        QCOMPARE(application->indexOfChild(child), i);
+        told << child->object();
+        if (auto *window = qobject_cast<QWindow *>(child->object()))
+            QVERIFY2(!offscreen(window), qPrintable(child->text(QAccessible::Name)));
+    }
+    QVERIFY(told.contains(m_form.get()));
+    m_form->ShowMenu();
 }
 
 KELVO_WEBENGINE_TEST_MAIN(TestKeptPage)

@@ -7,6 +7,7 @@
 #include "labwork/LabWork.h"
 #include "labwork/ModelMessages.h"
 #include "MainFormTestSupport.h"
+#include "text/Localization.h"
 #include "ui/BitButton.h"
 #include "ui/ClickLabel.h"
 #include "ui/HtmlPage.h"
@@ -456,6 +457,8 @@ void TestMainForm::aboutBoxAndPageBarTellScreenReaders_data()
     QTest::addColumn<int>("role");
     QTest::addColumn<QString>("name");
 
+    QTest::newRow("nominal: the main window, a frame by the program's title")
+        << u"form"_s << int(QAccessible::Window) << u"Kelvo 1.0"_s;
     QTest::newRow("nominal: about box") << u"about"_s << int(QAccessible::Dialog) << u"Авторство"_s;
     QTest::newRow("nominal: about box, lab work's picture")
         << u"Image1"_s << int(QAccessible::Graphic) << u"Эмблема лабораторной работы"_s;
@@ -478,6 +481,8 @@ void TestMainForm::aboutBoxAndPageBarTellScreenReaders_data()
     QTest::newRow("nominal: page bar, back to the document")
         << u"btDocument"_s << int(QAccessible::Button) << u"Назад к документу"_s;
     QTest::newRow("nominal: page bar, menu") << u"btMenu"_s << int(QAccessible::Button) << u"Меню"_s;
+    QTest::newRow("nominal: the page's hint strip, one text")
+        << u"panHint"_s << int(QAccessible::StaticText) << Texts::HtmlPageHint;
 }
 
 void TestMainForm::aboutBoxAndPageBarTellScreenReaders()
@@ -491,16 +496,20 @@ void TestMainForm::aboutBoxAndPageBarTellScreenReaders()
     TAboutDlg about(form.get());
     about.Fill(form->LabWork()->Title, form->LabWork()->Author, form->LabWork()->Description);
     htmlPageOf(*form)->setTitle(form->LabWork()->Chapters().Items(0)->Title);
-    const QHash<QString, QWidget *> controls { { u"about"_s, &about }, { u"Image1"_s, about.Image1 },
-        { u"Label1"_s, about.Label1 }, { u"Label2"_s, about.Label2 }, { u"Memo1"_s, about.Memo1 },
-        { u"Image2"_s, about.Image2 }, { u"mLicenseNote"_s, about.mLicenseNote }, { u"Button1"_s, about.Button1 },
-        { u"BitBtn1"_s, about.BitBtn1 }, { u"panTitle"_s, menuTitleOf(*form) },
+    const QHash<QString, QWidget *> controls { { u"form"_s, form.get() }, { u"about"_s, &about },
+        { u"Image1"_s, about.Image1 }, { u"Label1"_s, about.Label1 }, { u"Label2"_s, about.Label2 },
+        { u"Memo1"_s, about.Memo1 }, { u"Image2"_s, about.Image2 }, { u"mLicenseNote"_s, about.mLicenseNote },
+        { u"Button1"_s, about.Button1 }, { u"BitBtn1"_s, about.BitBtn1 }, { u"panTitle"_s, menuTitleOf(*form) },
         { u"exit"_s, menuButtonsOf(*form).back() }, { u"lbInfoTitle"_s, htmlPageOf(*form)->lbInfoTitle },
-        { u"btDocument"_s, htmlPageOf(*form)->btDocument }, { u"btMenu"_s, htmlPageOf(*form)->btMenu } };
+        { u"btDocument"_s, htmlPageOf(*form)->btDocument }, { u"btMenu"_s, htmlPageOf(*form)->btMenu },
+        { u"panHint"_s, htmlPageOf(*form)->panHint } };
     QWidget *widget = controls.value(control);
     QVERIFY(widget);
     form->show();
     QCOMPARE(toldOf(widget), (Told { role, name, QString() }));
+    // A strip of text is one text: its label is not told apart.
+    if (control == u"panHint")
+        QCOMPARE(QAccessible::queryAccessibleInterface(widget)->childCount(), 0);
 }
 
 void TestMainForm::startupMessages_data()

@@ -5,14 +5,15 @@
 # the accessible actions alone: the menu's names and states, the text of a document, a quiz
 # submitted and its results, the bench's device values and variants. A variant switched is heard
 # as it happens: the screen reader listens for the change of state of both variant buttons, as
-# Orca does, instead of asking for it.
+# Orca does, instead of asking for it. So is a meter's new reading: its name ("Амперметр: 26,67 мА")
+# changes once, while the focus stays where the student left it.
 #
 # Positive control: started once more with the engine's accessibility turned off by the user
 # (QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY=0), the same probe must not find the document's text.
 # With a third argument `keys`, the demo is played with the keyboard alone instead (xdotool keys, no
 # mouse and no accessible action), and the bus only tells where the focus is and what is shown:
-# the theory read, the quiz answered and checked, a value set on the bench and the meters changed,
-# the report read, the program left.
+# the theory read, the quiz answered and checked, the ammeter read on the way, a value set on the
+# bench and the meters' change heard, the report read, the program left.
 # Exit code 77 (skipped) when the accessibility bus or pyatspi is missing.
 import os
 import re
@@ -68,6 +69,37 @@ def hear_checked(event):
         checked_heard.append(((event.source.name or "").strip(), bool(event.detail1)))
     except Exception:  # a node that went away before it was read
         pass
+
+
+# The names told as changed, in the order heard.
+names_heard = []
+
+
+def hear_name(event):
+    try:
+        told = event.any_data if isinstance(event.any_data, str) else event.source.name
+        names_heard.append((told or "").strip())
+    except Exception:  # a node that went away before it was read
+        pass
+
+
+QUIZ_HEADING = "Допуск к лабораторной работе: закон Ома"
+METER = r"(Амперметр|Вольтметр): -?\d+[.,]\d\d м?[АВ]"
+AMMETER = r"Амперметр: -?\d+[.,]\d\d мА"
+
+
+def document_names(app):
+    return [node.name for node in walk(app) if node.getRoleName() == "document web"]
+
+
+def meters_of(app):
+    """The bench's meters, each a label named by its title and reading."""
+    return [node for node in walk(app) if node.getRoleName() == "label" and re.fullmatch(METER, node.name or "")]
+
+
+def heard_meter_change(before, meter_pattern=AMMETER):
+    """The names of a meter told as changed since `before` (an index into names_heard)."""
+    return [name for name in names_heard[before:] if re.fullmatch(meter_pattern, name)]
 
 
 def walk(node, depth=0, everything=False):
@@ -196,6 +228,9 @@ def play(app, process):
     if not check:
         fail("the quiz's check button is not heard")
         return
+    # Without a title of its own, the quiz is named by its heading.
+    if not find(app, "document web", QUIZ_HEADING):
+        fail("the quiz's document is named %r" % document_names(app))
     press(check)
     results = wait_for(lambda: find(app, "dialog", "Результаты: Допуск к работе (тест)"), 20)
     if not results:
@@ -211,6 +246,8 @@ def play(app, process):
     if not back:
         fail("the checked quiz's way back is not heard")
         return
+    if not find(app, "document web", QUIZ_HEADING):
+        fail("the checked quiz's document is named %r" % document_names(app))
     press(back)
 
     # The bench: the devices' values, the meters, and which variant is on.
@@ -222,13 +259,12 @@ def play(app, process):
         return
     if not find(app, "image", "Вольт-амперная характеристика"):
         fail("the schema picture is not named after the experiment")
-    meters = [node for node in walk(app) if node.getRoleName() in ("text", "entry")
-              and node.getState().contains(pyatspi.STATE_SHOWING)
-              and re.search(r"\d[.,]\d\d", text_of(node))]
-    if not meters:
-        fail("no meter's value is heard")
-    elif not all(node.getState().contains(pyatspi.STATE_READ_ONLY) for node in meters):
-        fail("a meter is not heard as read-only")
+    meters = meters_of(app)
+    if len(meters) != 2:
+        fail("the meters are heard as %r" % [node.name for node in meters])
+    elif not all(node.getState().contains(pyatspi.STATE_READ_ONLY) and node.getState().contains(
+            pyatspi.STATE_FOCUSABLE) for node in meters):
+        fail("a meter is not heard as read-only and reachable")
     variants = [node for node in walk(app) if node.getRoleName() in ("toggle button", "push button")
                 and (node.name or "") in ("R1", "R2", "Лампа")]
     on = [node.name for node in variants if node.getState().contains(pyatspi.STATE_CHECKED)]
@@ -247,7 +283,7 @@ def play(app, process):
 
     # A new value set through the dialog: the dialog names the device and its range, and the
     # device's new value and the meters' new readings are heard.
-    readings = sorted(text_of(node) for node in meters)
+    readings = sorted(node.name for node in meters)
     press(supply)
     dialog = wait_for(lambda: find(app, "dialog", "Напряжение источника, В"), 20)
     if not dialog:
@@ -259,7 +295,7 @@ def play(app, process):
     subprocess.run(["xdotool", "key", "Return"], check=True)
     if not wait_for(lambda: re.fullmatch(r"Напряжение источника, В: 6[.,]00 В", supply.name or ""), 10):
         fail("the new value is heard as %r" % supply.name)
-    if not wait_for(lambda: sorted(text_of(node) for node in meters) != readings, 10):
+    if not wait_for(lambda: sorted(node.name for node in meters) != readings, 10):
         fail("the meters are heard unchanged: %r" % readings)
 
 
@@ -385,9 +421,13 @@ def keys_only(app, process):
     if not wait_for(lambda: find(app, "push button", pattern="^Напряжение источника"), 30):
         fail("Return does not open the bench")
         return
-    meters = [node for node in walk(app) if node.getRoleName() in ("text", "entry")
-              and re.search(r"\d[.,]\d\d", text_of(node))]
-    readings = sorted(text_of(node) for node in meters)
+    # The ammeter is reached with Tab and read as its title and reading.
+    ammeter = tab_to(app, named("label", "^" + AMMETER + "$"))
+    if not ammeter:
+        fail("Tab never reaches the ammeter, or it is not heard as \"Амперметр: … мА\"")
+        return
+    screenshot("keyboard-ammeter")
+    reading = ammeter.name
     supply = tab_to(app, named("push button", "^Напряжение источника"))
     if not supply:
         fail("Tab never reaches the source's value on the bench")
@@ -400,11 +440,20 @@ def keys_only(app, process):
     screenshot("keyboard-value-dialog")
     key("ctrl+a")
     subprocess.run(["xdotool", "type", "6"], check=True)
+    heard_before = len(names_heard)
     key("Return")
     if not wait_for(lambda: re.fullmatch(r"Напряжение источника, В: 6[.,]00 В", supply.name or ""), 10):
         fail("the value typed in the dialog is not set: %r" % supply.name)
-    if not meters or not wait_for(lambda: sorted(text_of(node) for node in meters) != readings, 10):
-        fail("the meters did not change: %r" % readings)
+    # The ammeter's new reading is told once, without the focus leaving the source.
+    if not wait_for(lambda: heard_meter_change(heard_before), 10):
+        fail("the ammeter's new reading is not heard (names heard: %r)" % names_heard[heard_before:])
+    pause(1)
+    told = heard_meter_change(heard_before)
+    if len(told) != 1 or told[0] == reading:
+        fail("the ammeter's change from %r is heard as %r, expected one new reading" % (reading, told))
+    now = focused(app)
+    if now is None or not re.match("^Напряжение источника", now.name or ""):
+        fail("after the value was set the focus is on %r, not on the source" % (now and now.name))
     if not tab_to(app, named("push button", "^Меню$")):
         fail("Tab never reaches the bench's way to the menu")
         return
@@ -480,6 +529,9 @@ def main():
             return 1
         os.environ.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
         os.environ.pop("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", None)
+        # Listening before the program starts, so that it knows from its start that someone listens
+        # for names that change.
+        pyatspi.Registry.registerEventListener(hear_name, "object:property-change:accessible-name")
         if KEYS_ONLY:
             # A window manager gives the window the keyboard, as on a desktop.
             if not shutil.which("openbox"):

@@ -98,6 +98,8 @@ private Q_SLOTS:
     void inputErrorNamesTheRange();
     void screenReaderHearsTheDeviceAndItsRange_data();
     void screenReaderHearsTheDeviceAndItsRange();
+    void screenReaderHearsTheValueInUnits_data();
+    void screenReaderHearsTheValueInUnits();
     void placement_data();
     void placement();
     void executeReturnsTheResult_data();
@@ -485,7 +487,12 @@ void TestDeviceDlg::screenReaderHearsTheDeviceAndItsRange_data()
     QTest::newRow("nominal: the value's text")
         << u"edValue"_s << int(QAccessible::EditableText) << u"Supply voltage"_s << range;
     QTest::newRow("nominal: the slider") << u"tbTrack"_s << int(QAccessible::Slider) << u"Supply voltage"_s << range;
-    QTest::newRow("nominal: the up-down") << u"UpDown"_s << int(QAccessible::Client) << u"Supply voltage"_s << range;
+    QTest::newRow("nominal: the up-down, a spin button")
+        << u"UpDown"_s << int(QAccessible::SpinBox) << u"Supply voltage"_s << range;
+    QTest::newRow("nominal: the up-down's upper arrow")
+        << u"UpDownUp"_s << int(QAccessible::Button) << u"Больше"_s << QString();
+    QTest::newRow("nominal: the up-down's lower arrow")
+        << u"UpDownDown"_s << int(QAccessible::Button) << u"Меньше"_s << QString();
     QTest::newRow("nominal: OK") << u"BitBtn1"_s << int(QAccessible::Button) << u"OK"_s << QString();
     QTest::newRow("nominal: cancel") << u"BitBtn2"_s << int(QAccessible::Button) << Texts::NoButton << QString();
 }
@@ -517,6 +524,72 @@ void TestDeviceDlg::screenReaderHearsTheDeviceAndItsRange()
     dialog.Prepare(100, 100, *other.device);
     if (!description.isEmpty())
         QCOMPARE(kelvo::test::toldOf(widget).name, u"Supply"_s);
+}
+
+void TestDeviceDlg::screenReaderHearsTheValueInUnits_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<double>("min");
+    QTest::addColumn<double>("max");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("told"); // the value told when the dialog opens
+    QTest::addColumn<double>("set"); // a value the screen reader sets
+    QTest::addColumn<QString>("text"); // the field's text then
+
+    for (const QString &control : { u"tbTrack"_s, u"UpDown"_s }) {
+        const QByteArray name = control.toLatin1();
+        QTest::addRow("nominal: %s at 4 V of 0 .. 12", name.constData())
+            << control << 0.0 << 12.0 << 4.0 << 4.0 << 6.5 << u"6,5"_s;
+        QTest::addRow("nominal: %s at the value rounded to tenths", name.constData())
+            << control << 0.0 << 10.0 << 2.53 << 2.5 << 0.3 << u"0,3"_s;
+        QTest::addRow("edge: %s in a range below zero", name.constData())
+            << control << -5.0 << 12.5 << -2.0 << -2.0 << -4.9 << u"-4,9"_s;
+        QTest::addRow("edge: %s in a range away from zero", name.constData())
+            << control << 100.0 << 200.0 << 150.0 << 150.0 << 101.0 << u"101"_s;
+        QTest::addRow("robustness: %s set beyond the top stops there", name.constData())
+            << control << 0.0 << 12.0 << 4.0 << 4.0 << 99.0 << u"12"_s;
+    }
+}
+
+// The slider and the up-down tell the device's value in its unit, rising as the value rises,
+// whatever way round their positions run.
+void TestDeviceDlg::screenReaderHearsTheValueInUnits()
+{
+    QFETCH(QString, control);
+    QFETCH(double, min);
+    QFETCH(double, max);
+    QFETCH(double, value);
+    QFETCH(double, told);
+    QFETCH(double, set);
+    QFETCH(QString, text);
+
+    const DefaultLocale settings(kelvo::test::russian());
+    const Device device(min, max, value);
+    TDeviceDlg &dialog = *m_dialog;
+    dialog.Prepare(100, 100, *device.device);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *widget = dialog.findChild<QWidget *>(control);
+    QVERIFY(widget);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(accessible);
+    QAccessibleValueInterface *values = accessible->valueInterface();
+    QVERIFY(values);
+    QCOMPARE(values->currentValue().toDouble(), told);
+    QCOMPARE(values->minimumValue().toDouble(), min);
+    QCOMPARE(values->maximumValue().toDouble(), max);
+    QCOMPARE(values->minimumStepSize().toDouble(), 0.1);
+
+    // The Up key raises the value, and the value told with it.
+    widget->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(widget, Qt::Key_Up);
+    QCOMPARE(dialog.Value, told + 0.1);
+    QCOMPARE(values->currentValue().toDouble(), told + 0.1);
+
+    // A value set by the screen reader moves the control, and the field follows.
+    values->setCurrentValue(set);
+    QCOMPARE(dialog.edValue->text(), text);
+    QCOMPARE(values->currentValue().toDouble(), qBound(min, set, max));
 }
 
 void TestDeviceDlg::placement_data()

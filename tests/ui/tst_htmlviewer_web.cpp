@@ -169,6 +169,15 @@ void TestHtmlViewer::document_data()
                                              << QStringLiteral("document.getElementById('p').textContent === 'Ёлка ✓'"
                                                                " && document.characterSet === 'UTF-8'");
 
+    // A screen reader names a document by its title; one without a title is named by its first heading.
+    QTest::newRow("nominal: untitled, named by its first heading")
+        << utf8Page(QStringLiteral("<p>x</p><h2> Разбор\n попытки </h2><h1>Тест</h1>"))
+        << QStringLiteral("document.title === 'Разбор попытки'");
+    QTest::newRow("nominal: a title of its own stays") << QByteArray(
+        "<html><head><meta charset=\"utf-8\"><title>Закон Ома</title></head><body><h1>Теория</h1></body></html>")
+                                                       << QStringLiteral("document.title === 'Закон Ома'");
+    QTest::newRow("robustness: untitled without a heading")
+        << utf8Page(QStringLiteral("<p>x</p>")) << QStringLiteral("document.title === ''");
     QTest::newRow("nominal: picture named in another letter case, with a backslash")
         << utf8Page(QStringLiteral("<img id=\"i\" src=\"Pictures\\Fig1.GIF\">"))
         << QStringLiteral("document.getElementById('i').naturalWidth === 1");

@@ -266,12 +266,14 @@ private Q_SLOTS:
     void screenReaderHearsTheBench();
     void screenReaderFollowsValuesAndVariants();
     void screenReaderPressesAnAdjustableDevice();
+    void meterNamesFollowTheirReadings();
+    void descriptionStripIsOneText();
     void failedMeasurementSaysWhy_data();
     void failedMeasurementSaysWhy();
     void deviceClick_data();
     void deviceClick();
     void fixedDeviceOnlyBeeps();
-    void tabReachesVariantsSettableDevicesAndActions();
+    void tabReachesVariantsDevicesAndActions();
     void keysOpenTheValueDialog_data();
     void keysOpenTheValueDialog();
     void focusShowsWhatThePointerShows();
@@ -664,16 +666,17 @@ void TestLabPage::screenReaderHearsTheBench_data()
     QTest::addColumn<int>("role");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("description");
-    QTest::addColumn<QString>("states"); // readOnly when it must be set; checkable and checked exactly
+    // readOnly and focusable when they must be set; checkable and checked exactly
+    QTest::addColumn<QString>("states");
 
     QTest::newRow("nominal: the picture by the experiment's title")
         << u"picture"_s << int(QAccessible::Graphic) << u"Lamp circuit"_s << QString() << QString();
     QTest::newRow("nominal: an adjustable device, title and value")
-        << u"Supply"_s << int(QAccessible::Button) << u"Supply voltage: 12,00 V"_s << QString() << QString();
-    QTest::newRow("nominal: a fixed device, title and value")
-        << u"Fixed"_s << int(QAccessible::StaticText) << u"Resistor: 2,50 "_s << QString() << u"readOnly"_s;
-    QTest::newRow("nominal: a meter, read-only, its value as its text")
-        << u"V1"_s << int(QAccessible::EditableText) << u"Voltmeter"_s << QString() << u"readOnly"_s;
+        << u"Supply"_s << int(QAccessible::Button) << u"Supply voltage: 12,00 V"_s << QString() << u"focusable"_s;
+    QTest::newRow("nominal: a fixed device, title and value, read on the way")
+        << u"Fixed"_s << int(QAccessible::StaticText) << u"Resistor: 2,50 "_s << QString() << u"readOnly focusable"_s;
+    QTest::newRow("nominal: a meter, title and value, read on the way")
+        << u"V1"_s << int(QAccessible::StaticText) << u"Voltmeter: 6,00 V"_s << QString() << u"readOnly focusable"_s;
     QTest::newRow("nominal: an area by its hint, headline and line")
         << u"Lamp"_s << int(QAccessible::Client) << u"Lamp"_s << u"Filament lamp"_s << QString();
     QTest::newRow("nominal: an area by its one-line hint")
@@ -712,6 +715,8 @@ void TestLabPage::screenReaderHearsTheBench()
     const QAccessible::State state = told->state();
     if (states.contains(u"readOnly"))
         QVERIFY(state.readOnly);
+    if (states.contains(u"focusable"))
+        QVERIFY(state.focusable);
     QCOMPARE(bool(state.checkable), states.contains(u"checkable"));
     QCOMPARE(bool(state.checked), states.contains(u"checked"));
     if (control == u"V1")
@@ -774,6 +779,64 @@ void TestLabPage::screenReaderPressesAnAdjustableDevice()
     QTRY_VERIFY(shown);
     QCOMPARE(named, u"Supply voltage"_s);
     QCOMPARE(supply->text(QAccessible::Name), u"Supply voltage: 20,00 V"_s);
+}
+
+// What the meters show is told by the meter's name ("title: value"), which follows every change
+// while the keyboard stays where the student left it.
+void TestLabPage::meterNamesFollowTheirReadings()
+{
+    const DefaultLocale settings(kelvo::test::russian());
+    Lab lab(TwoVariants + Devices);
+    TDeviceDlg dialog;
+    const auto page = openActivePage(lab, &dialog);
+    QVERIFY(page);
+    auto *supply = control<TDevLabel>(*page, lab, u"Supply"_s);
+    auto *meter = control<TDevEdit>(*page, lab, u"V1"_s);
+    const auto meterName = [meter] { return QAccessible::queryAccessibleInterface(meter)->text(QAccessible::Name); };
+    QCOMPARE(meterName(), u"Voltmeter: 6,00 V"_s);
+    supply->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), supply);
+
+    // A value set through the dialog.
+    bool shown = false;
+    whenShownModally(dialog, shown, [&] {
+        dialog.edValue->selectAll();
+        dialog.edValue->insert(u"20"_s);
+        QTest::keyClick(dialog.edValue, Qt::Key_Return);
+    });
+    QTest::keyClick(supply, Qt::Key_Return);
+    QTRY_VERIFY(shown);
+    QTRY_COMPARE(supply->text(), u"20,00 V"_s);
+    QCOMPARE(meterName(), u"Voltmeter: 10,00 V"_s);
+    QCOMPARE(page->focusWidget(), supply);
+
+    // Another variant: the meter's new reading, while the keyboard stays on the variant's button.
+    TVariantButton *closed = variantButtonsOf(*page).at(1);
+    closed->setFocus(Qt::TabFocusReason);
+    QCOMPARE(page->focusWidget(), closed);
+    QTest::keyClick(closed, Qt::Key_Space);
+    QTRY_COMPARE(currentVariantOf(*page), closed);
+    QCOMPARE(meterName(), u"Voltmeter: 5,00 V"_s);
+    QCOMPARE(page->focusWidget(), closed);
+}
+
+// The description strip is told as one text, its upper line the name and its lower line the
+// description, whatever of it shows.
+void TestLabPage::descriptionStripIsOneText()
+{
+    Lab lab(TwoVariants + Devices);
+    const auto page = openActivePage(lab);
+    QVERIFY(page);
+    QLabel *strip = descriptionStripOf(*page);
+    control<TDevShape>(*page, lab, u"Lamp"_s)->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(strip->isVisible());
+    QCOMPARE(toldOf(strip), (Told { int(QAccessible::StaticText), u"Lamp"_s, u"Filament lamp"_s }));
+    QCOMPARE(QAccessible::queryAccessibleInterface(strip)->childCount(), 0);
+
+    // A one-line hint shows as the strip's own caption.
+    control<TDevShape>(*page, lab, u"Switch"_s)->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(strip->text(), u"Switch"_s);
+    QCOMPARE(toldOf(strip), (Told { int(QAccessible::StaticText), u"Switch"_s, QString() }));
 }
 
 void TestLabPage::failedMeasurementSaysWhy_data()
@@ -914,19 +977,20 @@ void TestLabPage::fixedDeviceOnlyBeeps()
     QCOMPARE(control<TDevLabel>(*page, lab, u"Fixed"_s)->text(), u"2,50 "_s);
 }
 
-void TestLabPage::tabReachesVariantsSettableDevicesAndActions()
+void TestLabPage::tabReachesVariantsDevicesAndActions()
 {
     Lab lab(TwoVariants + Devices);
     const auto page = openActivePage(lab);
     QVERIFY(page);
     QCOMPARE(QApplication::focusWidget(), menuButtonOf(*page));
-    // From "Меню" on round: the variants, the settable device and the described areas in the
-    // schema's order, the actions. The fixed device, the meter and the area without a
-    // description are passed by.
+    // From "Меню" on round: the variants, the devices and the described areas in the schema's
+    // order (the meter and the fixed device too, to be read), the actions. Only the area without
+    // a description is passed by.
     const auto expected = [&] {
         return QList<QWidget *> { variantButtonsOf(*page).at(0), variantButtonsOf(*page).at(1),
-            control<TDevLabel>(*page, lab, u"Supply"_s), control<TDevShape>(*page, lab, u"Lamp"_s),
-            control<TDevShape>(*page, lab, u"Switch"_s), infoButtonOf(*page), menuButtonOf(*page) };
+            control<TDevLabel>(*page, lab, u"Supply"_s), control<TDevEdit>(*page, lab, u"V1"_s),
+            control<TDevShape>(*page, lab, u"Lamp"_s), control<TDevShape>(*page, lab, u"Switch"_s),
+            control<TDevLabel>(*page, lab, u"Fixed"_s), infoButtonOf(*page), menuButtonOf(*page) };
     };
     QCOMPARE(tabCycle(), expected());
 
@@ -996,9 +1060,15 @@ void TestLabPage::focusShowsWhatThePointerShows()
     QCOMPARE(supply->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     QVERIFY(descriptionStripOf(*page)->isHidden());
 
+    // The meter, which shows a value, has nothing for the strip.
+    auto *meter = control<TDevEdit>(*page, lab, u"V1"_s);
     QTest::keyClick(supply, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), lamp);
+    QCOMPARE(QApplication::focusWidget(), meter);
     QCOMPARE(supply->palette().color(QPalette::WindowText), QColor(Qt::black));
+    QVERIFY(descriptionStripOf(*page)->isHidden());
+
+    QTest::keyClick(meter, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), lamp);
     QVERIFY(descriptionStripOf(*page)->isVisible());
     QCOMPARE(widgetNamed<QLabel>(*page, u"lbDescr1"_s)->text(), u"Lamp"_s);
     QCOMPARE(widgetNamed<QLabel>(*page, u"lbDescr2"_s)->text(), u"Filament lamp"_s);
@@ -1012,13 +1082,14 @@ void TestLabPage::focusShowsWhatThePointerShows()
     QCOMPARE(page->currentShape(), switcher);
 
     // Leaving the areas clears the strip as the pointer leaving for the picture does.
+    auto *fixed = control<TDevLabel>(*page, lab, u"Fixed"_s);
     QTest::keyClick(switcher, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), infoButtonOf(*page));
+    QCOMPARE(QApplication::focusWidget(), fixed);
     QVERIFY(descriptionStripOf(*page)->isHidden());
     QVERIFY(!switcher->outlineShown());
 
     // Back with Shift+Tab.
-    QTest::keyClick(infoButtonOf(*page), Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyClick(fixed, Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget(), switcher);
     QVERIFY(descriptionStripOf(*page)->isVisible());
     QVERIFY(switcher->outlineShown());
@@ -1032,6 +1103,8 @@ void TestLabPage::focusFrameIsDrawn_data()
     QTest::newRow("nominal: a variant button") << u"variant"_s << 3;
     QTest::newRow("nominal: \"Меню\"") << u"stop"_s << 3;
     QTest::newRow("nominal: a device label") << u"Supply"_s << 0;
+    QTest::newRow("nominal: a fixed device's label") << u"Fixed"_s << 0;
+    QTest::newRow("nominal: a meter") << u"V1"_s << 2;
     QTest::newRow("nominal: a hint area") << u"Lamp"_s << 4;
 }
 

@@ -243,6 +243,8 @@ void TestQuizReview::reviewShowsAnswersAndMarks()
     const TIniFile descriptor(m_dir.filePath(QStringLiteral("labwork.lbw")));
     TTaskChapter chapter(QStringLiteral("Quiz"), &descriptor, kelvo::LabFolder(m_dir.path()));
     QVERIFY(loadDocument(m_viewer, chapter.GetHTML()));
+    // Without a title of its own, the quiz is named by its heading, for a screen reader.
+    QTRY_COMPARE(m_viewer->page()->title(), QStringLiteral("H"));
     evaluate(answer + QStringLiteral(" true"));
 
     // The check button pressed as a student presses it.
@@ -259,6 +261,7 @@ void TestQuizReview::reviewShowsAnswersAndMarks()
     QCOMPARE(chapter.CheckAnswers(results), right);
 
     QVERIFY(loadDocument(m_viewer, kelvo::quizReviewPage(chapter, results, review >= 2)));
+    QTRY_COMPARE(m_viewer->page()->title(), QStringLiteral("H"));
     QStringList shown;
     for (const QVariant &value : evaluate(ReviewState).toList())
         shown.append(value.toString());
