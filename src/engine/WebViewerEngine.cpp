@@ -55,7 +55,7 @@ void applyLockedDownSettings(QWebEngineSettings *settings)
     settings->setDefaultTextEncoding(QStringLiteral("windows-1251"));
 }
 
-// The bridge and the link guard run in a world of their own: the page cannot see or change them.
+// The bridge, the link guard and the focus ring run in a world of their own: the page cannot see or change them.
 QWebEngineScript applicationWorldScript(const QString &name, const QString &source)
 {
     QWebEngineScript script;
@@ -78,6 +78,12 @@ QWebEngineScript linkGuardScript()
 {
     return applicationWorldScript(
         QStringLiteral("kelvo-link-guard"), resourceText(QStringLiteral(":/kelvo/viewer/LinkGuard.js")));
+}
+
+QWebEngineScript focusRingScript()
+{
+    return applicationWorldScript(
+        QStringLiteral("kelvo-focus-ring"), resourceText(QStringLiteral(":/kelvo/viewer/FocusRing.js")));
 }
 
 } // namespace
@@ -126,6 +132,7 @@ TWebViewerEngine::TWebViewerEngine(QWidget *parent, TViewerEngineHost *host)
     m_page->setWebChannel(m_channel, QWebEngineScript::ApplicationWorld);
     m_page->scripts().insert(formBridgeScript());
     m_page->scripts().insert(linkGuardScript());
+    m_page->scripts().insert(focusRingScript());
     connect(
         m_bridge, &TFormBridge::submitted, this,
         [this](const FormSubmission &submission) { m_host->engineFormSubmitted(submission); }, Qt::QueuedConnection);
