@@ -12,6 +12,7 @@
 #include "platform/TextFormat.h"
 #include "text/Localization.h"
 #include "ui/AccessibleControls.h"
+#include "ui/WidgetLook.h"
 #include "viewer/HtmlViewer.h"
 
 #include <QApplication>
@@ -46,6 +47,7 @@ int runWindow(int &argc, char **argv, const QStringList &arguments, const QStrin
     installAccessibleControls();
     // No display name: the platform would append it to every window caption ("Ошибка — Kelvo 1.0").
     installToolkitTranslation(QLocale::system());
+    QApplication::setPalette(kelvo::toolkitPalette(QApplication::palette()));
 
     // The window icon comes once the menu has painted, or with a message shown before.
     auto *icon = new StartupIcon(&application);

@@ -13,6 +13,7 @@
 #include "report/ReportFolder.h"
 #include "report/StudentIdentity.h"
 #include "text/Localization.h"
+#include "ui/WidgetLook.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -29,6 +30,14 @@ namespace {
 void printUsage(FILE *stream)
 {
     std::fputs(Texts::CommandLineUsage.toUtf8().constData(), stream);
+}
+
+// The student asked for the high-contrast colours: on the command line or, for a launcher or a
+// desktop session set up for it, in the environment (Qt 6.4 tells nothing of the desktop's own
+// setting on Linux).
+bool highContrastAsked(bool option)
+{
+    return option || qEnvironmentVariable("KELVO_HIGH_CONTRAST") == u"1";
 }
 
 int dump(const QString &path)
@@ -105,8 +114,14 @@ int runKelvo(int argc, char *argv[], const MainWindowHook &hook)
     // The window's options, each with its value, in any order before or after the path.
     QStringList paths;
     bool optionGiven = false;
+    bool highContrast = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
+        if (argument == u"--high-contrast") {
+            highContrast = true;
+            optionGiven = true;
+            continue;
+        }
         QString *value = argument == u"--report" ? &reportFolder
             : argument == u"--student"           ? &student
             : argument == u"--group"             ? &group
@@ -126,6 +141,7 @@ int runKelvo(int argc, char *argv[], const MainWindowHook &hook)
         printUsage(stderr);
         return 2;
     }
+    kelvo::setHighContrast(highContrastAsked(highContrast));
     return runWindow(argc, argv, paths, reportFolder, givenStudent(student, group), hook);
 }
 

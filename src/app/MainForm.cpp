@@ -164,7 +164,8 @@ void TMainForm::createMenuPage()
     m_menuPage->installEventFilter(this);
     m_pages->addWidget(m_menuPage);
 
-    m_menuBackground = makePanel(m_menuPage, QRect(QPoint(0, 0), DesignClient), Bevel::None, QColor(0, 0, 128));
+    m_menuBackground
+        = makePanel(m_menuPage, QRect(QPoint(0, 0), DesignClient), Bevel::None, colour(Colour::PageBackground));
     m_menuBackground->setObjectName(QStringLiteral("panBackground"));
     m_menuBackground->setFrameStyle(QFrame::Box | QFrame::Plain);
     m_menuBackground->installEventFilter(this);
@@ -175,7 +176,7 @@ void TMainForm::createMenuPage()
     m_backgroundTitleLabel = new QLabel(Texts::MenuTitle, m_menuBackground);
     m_backgroundTitleLabel->setObjectName(QStringLiteral("lblBackgroundTitle"));
     m_backgroundTitleLabel->setFont(pixelFont(QStringLiteral("Arial"), 37, true, true));
-    setColours(m_backgroundTitleLabel, QColor(), QColor(128, 0, 255));
+    setColours(m_backgroundTitleLabel, QColor(), colour(Colour::MenuLogo));
     m_backgroundTitleLabel->move(8, 5);
     m_backgroundTitleLabel->adjustSize();
 
@@ -190,7 +191,7 @@ void TMainForm::createMenuPage()
     m_titleLabel->setWordWrap(true);
     m_titleLabel->setTextFormat(Qt::PlainText);
     m_titleLabel->setFont(pixelFont(QStringLiteral("Arial"), 24, true));
-    setColours(m_titleLabel, QColor(0, 128, 192), Qt::white);
+    setColours(m_titleLabel, colour(Colour::TitleBar), colour(Colour::TitleText));
 
     // Before the panel exists: its interface is made once, when a screen reader first asks.
     kelvo::tellAsButton(ClickLabel::staticMetaObject);

@@ -55,7 +55,7 @@ void applyLockedDownSettings(QWebEngineSettings *settings)
     settings->setDefaultTextEncoding(QStringLiteral("windows-1251"));
 }
 
-// The bridge and the link guard run in a world of their own: the page cannot see or change them.
+// The bridge, the link guard and the focus ring run in a world of their own: the page cannot see or change them.
 QWebEngineScript applicationWorldScript(const QString &name, const QString &source)
 {
     QWebEngineScript script;
@@ -84,6 +84,12 @@ QWebEngineScript documentTitleScript()
 {
     return applicationWorldScript(
         QStringLiteral("kelvo-document-title"), resourceText(QStringLiteral(":/kelvo/viewer/DocumentTitle.js")));
+}
+
+QWebEngineScript focusRingScript()
+{
+    return applicationWorldScript(
+        QStringLiteral("kelvo-focus-ring"), resourceText(QStringLiteral(":/kelvo/viewer/FocusRing.js")));
 }
 
 } // namespace
@@ -133,6 +139,7 @@ TWebViewerEngine::TWebViewerEngine(QWidget *parent, TViewerEngineHost *host)
     m_page->scripts().insert(formBridgeScript());
     m_page->scripts().insert(linkGuardScript());
     m_page->scripts().insert(documentTitleScript());
+    m_page->scripts().insert(focusRingScript());
     connect(
         m_bridge, &TFormBridge::submitted, this,
         [this](const FormSubmission &submission) { m_host->engineFormSubmitted(submission); }, Qt::QueuedConnection);

@@ -23,7 +23,7 @@ inline const QString NotADescriptor = QStringLiteral("Not a lab work descriptor:
 
 // Command line: what kelvo --help prints, and a wrong command line on standard error.
 inline const QString CommandLineUsage
-    = QStringLiteral("Usage: kelvo [--report DIR] [--student NAME] [--group GROUP] [PATH]\n"
+    = QStringLiteral("Usage: kelvo [--report DIR] [--student NAME] [--group GROUP] [--high-contrast] [PATH]\n"
                      "       kelvo --dump PATH\n"
                      "       kelvo --check PATH [--json]\n"
                      "       kelvo --help | --version\n"
@@ -46,6 +46,9 @@ inline const QString CommandLineUsage
                      "                variable KELVO_STUDENT); with a report folder and no name given, the\n"
                      "                student is asked for name and group before the menu shows\n"
                      "  --group GROUP the student's group or class (else KELVO_GROUP)\n"
+                     "  --high-contrast\n"
+                     "                colours in which every text stands out from its background by 4.5:1\n"
+                     "                at least (else KELVO_HIGH_CONTRAST=1)\n"
                      "  --help        show this text\n"
                      "  --version     show the program's version\n");
 

@@ -9,7 +9,7 @@ namespace kelvo {
 
 QColor captionColour()
 {
-    return QColor(0, 128, 192);
+    return colour(Colour::TitleBar);
 }
 
 QLabel *makeCaptionBar(QWidget *parent, const QRect &geometry, const QString &text, const QString &name)
@@ -22,7 +22,7 @@ QLabel *makeCaptionBar(QWidget *parent, const QRect &geometry, const QString &te
     caption->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     caption->setLineWidth(1);
     caption->setFont(pixelFont(QStringLiteral("Arial"), 13, true, true));
-    kelvo::setColours(caption, captionColour(), Qt::white);
+    kelvo::setColours(caption, captionColour(), colour(Colour::TitleText));
     anchor(caption, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
     return caption;
 }

@@ -30,7 +30,7 @@ void TDevLabel::ApplyProperties()
     setTextFormat(Qt::PlainText);
     setAutoFillBackground(false);
     setCursor(Qt::PointingHandCursor);
-    setTextColour(Qt::black);
+    setTextColour(kelvo::colour(Colour::DeviceText));
 }
 
 void TDevLabel::setCaption(const QString &caption)
@@ -49,27 +49,27 @@ void TDevLabel::setTextColour(const QColor &colour)
 void TDevLabel::enterEvent(QEnterEvent *event)
 {
     ClickLabel::enterEvent(event);
-    setTextColour(QColor(255, 0, 0));
+    setTextColour(kelvo::colour(Colour::DevicePointedText));
 }
 
 void TDevLabel::leaveEvent(QEvent *event)
 {
     ClickLabel::leaveEvent(event);
     if (!hasFocus())
-        setTextColour(Qt::black);
+        setTextColour(kelvo::colour(Colour::DeviceText));
 }
 
 void TDevLabel::focusInEvent(QFocusEvent *event)
 {
     ClickLabel::focusInEvent(event);
-    setTextColour(QColor(255, 0, 0));
+    setTextColour(kelvo::colour(Colour::DevicePointedText));
 }
 
 void TDevLabel::focusOutEvent(QFocusEvent *event)
 {
     ClickLabel::focusOutEvent(event);
     if (!underMouse())
-        setTextColour(Qt::black);
+        setTextColour(kelvo::colour(Colour::DeviceText));
 }
 
 TDevEdit::TDevEdit(QWidget *parent)

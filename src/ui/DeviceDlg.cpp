@@ -6,6 +6,7 @@
 #include "text/Localization.h"
 #include "ui/AccessibleControls.h"
 #include "ui/BitButton.h"
+#include "ui/FocusFrameWidget.h"
 #include "ui/KeyPreview.h"
 #include "ui/WidgetLook.h"
 
@@ -100,6 +101,11 @@ TDeviceDlg::TDeviceDlg(QWidget *parent)
     BitBtn2->setGeometry(64, 112, 59, 25);
     BitBtn2->setFont(buttonFont);
     BitBtn2->setGlyph(QStringLiteral("CROSS"));
+
+    // The text field, the up-down and the slider show the keyboard's place as the buttons do.
+    for (QWidget *control :
+        { static_cast<QWidget *>(edValue), static_cast<QWidget *>(UpDown), static_cast<QWidget *>(tbTrack) })
+        FocusFrameWidget::follow(control);
 
     setTabOrder(edValue, UpDown);
     setTabOrder(UpDown, tbTrack);

@@ -34,7 +34,7 @@ THtmlPage::THtmlPage(QWidget *parent)
     panInfoTop->setFixedHeight(InfoTopHeight);
     panInfoTop->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panInfoTop->setLineWidth(1);
-    kelvo::setColours(panInfoTop, QColor(0, 128, 192), Qt::white);
+    kelvo::setColours(panInfoTop, colour(Colour::TitleBar), colour(Colour::TitleText));
 
     lbInfoTitle = new QLabel(panInfoTop);
     lbInfoTitle->setObjectName(QStringLiteral("lbInfoTitle"));
@@ -77,7 +77,7 @@ THtmlPage::THtmlPage(QWidget *parent)
     panHint->setFixedHeight(HintHeight);
     panHint->setFrameStyle(QFrame::Panel | QFrame::Raised);
     panHint->setLineWidth(1);
-    kelvo::setColours(panHint, QColor(128, 128, 128), Qt::white);
+    kelvo::setColours(panHint, colour(Colour::HintBar), colour(Colour::HintText));
     kelvo::tellAsText(panHint);
 
     lblHint = new QLabel(Texts::HtmlPageHint, panHint);

@@ -16,7 +16,6 @@ namespace kelvo {
 namespace {
 
 constexpr QSize DesignClient(793, 601);
-const QColor Navy(0, 0, 128);
 
 } // namespace
 
@@ -34,10 +33,11 @@ void TLabPage::createControls()
     m_titleLabel->setObjectName(QStringLiteral("lbLabTitle"));
     m_titleLabel->setTextFormat(Qt::PlainText);
     m_titleLabel->setFont(pixelFont(QStringLiteral("Arial"), 27, true, true));
-    kelvo::setColours(m_titleLabel, QColor(), Qt::white);
+    kelvo::setColours(m_titleLabel, QColor(), colour(Colour::TitleText));
     m_titleLabel->move(8, 8);
 
-    m_background = makePanel(this, QRect(0, 46, DesignClient.width(), DesignClient.height() - 50), Bevel::None, Navy);
+    m_background = makePanel(this, QRect(0, 46, DesignClient.width(), DesignClient.height() - 50), Bevel::None,
+        colour(Colour::PageBackground));
     m_background->setObjectName(QStringLiteral("panLabBackground"));
 
     m_schema = new SchemaView(m_background);

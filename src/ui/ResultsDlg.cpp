@@ -100,8 +100,8 @@ TResultsDlg::TResultsDlg(QWidget *parent)
     Panel1->setBackgroundRole(QPalette::Window);
     Panel1->setAutoFillBackground(true);
     QPalette panelPalette = Panel1->palette();
-    panelPalette.setColor(QPalette::Window, QColor(0, 128, 192));
-    panelPalette.setColor(QPalette::WindowText, Qt::white);
+    panelPalette.setColor(QPalette::Window, colour(Colour::TitleBar));
+    panelPalette.setColor(QPalette::WindowText, colour(Colour::TitleText));
     Panel1->setPalette(panelPalette);
 
     const QFont countFont = pixelFont(QStringLiteral("Arial"), 27, true);
@@ -111,11 +111,11 @@ TResultsDlg::TResultsDlg(QWidget *parent)
 
     Bevel2 = framedBevel(this, QRect(0, 88, 345, 49));
     Label2 = rowCaption(this, Texts::ResultsRight, QPoint(8, 90));
-    lbRight = valueLabel(this, QRect(168, 96, 169, 33), countFont, QColor(0, 128, 0));
+    lbRight = valueLabel(this, QRect(168, 96, 169, 33), countFont, colour(Colour::RightCount));
 
     Bevel3 = framedBevel(this, QRect(0, 144, 345, 49));
     Label3 = rowCaption(this, Texts::ResultsWrong, QPoint(8, 146));
-    lbWrong = valueLabel(this, QRect(168, 152, 169, 33), countFont, QColor(128, 0, 0));
+    lbWrong = valueLabel(this, QRect(168, 152, 169, 33), countFont, colour(Colour::WrongCount));
 
     Bevel4 = framedBevel(this, QRect(1, 200, 345, 49));
     Label4 = rowCaption(this, Texts::ResultsPercentLabel, QPoint(8, 202));
@@ -153,7 +153,8 @@ void TResultsDlg::FillResults(int Right, int Total)
     lbRight->setText(figures.right);
     lbWrong->setText(figures.wrong);
     lbProcent->setText(figures.percent);
-    setTextColor(lbProcent, figures.percentColor);
+    // In high contrast the hue stays and the shade darkens until the figure reads on the face.
+    setTextColor(lbProcent, kelvo::readableText(figures.percentColor, palette().color(QPalette::Window)));
     nameRows();
 }
 

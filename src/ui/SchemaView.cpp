@@ -82,7 +82,7 @@ SchemaView::SchemaView(QWidget *parent)
     m_workField = new QWidget(m_workFieldFrame);
     m_workField->setObjectName(QStringLiteral("panWorkfield"));
     m_workField->setGeometry(m_workFieldFrame->rect().adjusted(border, border, -border, -border));
-    kelvo::setColours(m_workField, Qt::white);
+    kelvo::setColours(m_workField, colour(Colour::WorkField));
     m_workField->setMouseTracking(true);
     m_workField->installEventFilter(this);
     anchor(m_workField, AllEdges);
@@ -96,7 +96,7 @@ SchemaView::SchemaView(QWidget *parent)
     m_descriptionStrip->setObjectName(QStringLiteral("panDescription"));
     m_descriptionStrip->setGeometry(6, 290, 655, 51);
     m_descriptionStrip->setFont(pixelFont(QStringLiteral("Tahoma"), 19, true));
-    kelvo::setColours(m_descriptionStrip, QColor(236, 249, 255), Qt::black);
+    kelvo::setColours(m_descriptionStrip, colour(Colour::DescriptionStrip), colour(Colour::DescriptionText));
     m_descriptionStrip->hide();
     kelvo::tellAsText(m_descriptionStrip);
     anchor(m_descriptionStrip, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);

@@ -1,3 +1,4 @@
+#include "common/Contrast.h"
 #include "common/TestSupport.h"
 #include "labwork/QuizReview.h"
 #include "labwork/TaskChapter.h"
@@ -8,16 +9,12 @@
 #include "WebEngineTestMain.h"
 
 #include <QAccessible>
-#include <QHash>
 #include <QImage>
 #include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QtMath>
 #include <QWebEngineView>
-
-#include <algorithm>
-#include <cmath>
 
 using namespace kelvo;
 
@@ -81,44 +78,6 @@ const QList<QuizQuestion> ReadabilityQuestions = {
 };
 const QStringList ReadabilityResults = { QStringLiteral("r=a"), QStringLiteral("k1=on"), QStringLiteral("l=v"),
     QStringLiteral("d=x"), QStringLiteral("t=12345"), QStringLiteral("a=ответ") };
-
-// The relative luminance of a colour and the contrast ratio of two, as WCAG 2 defines them.
-double luminance(const QColor &colour)
-{
-    const auto channel
-        = [](double value) { return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
-}
-
-double contrast(const QColor &first, const QColor &second)
-{
-    const double a = luminance(first);
-    const double b = luminance(second);
-    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-}
-
-// The contrast of the text in an area: its commonest colour is the background, the pixel that
-// stands out most from it the text's.
-double textContrast(const QImage &shot, const QRect &area)
-{
-    QHash<QRgb, int> counts;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x)
-            ++counts[shot.pixel(x, y)];
-    }
-    QRgb background = 0;
-    int most = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        if (it.value() > most) {
-            most = it.value();
-            background = it.key();
-        }
-    }
-    double best = 1.0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        best = std::max(best, contrast(QColor(it.key()), QColor(background)));
-    return best;
-}
 
 // Every text that the accessibility tree under `node` tells, depth first.
 void collectTold(QAccessibleInterface *node, QStringList &told, int depth = 0)
