@@ -44,14 +44,16 @@ printf '%s\n' "${sources[@]}" | xargs -P "$(nproc)" -I{} sh -c \
   'log="$1/$(printf %s "$2" | tr / _).log"; "$3" -p "$4" --quiet "$2" >"$log" 2>&1 || echo "$2" >>"$1/failed"' \
   sh "$logs" {} "$tidy" "$build"
 
-if [ -f "$logs/failed" ]; then
+# Files found clean are remembered whatever the others gave.
+touch "$logs/failed"
+for i in "${!sources[@]}"; do
+  grep -qxF "${sources[$i]}" "$logs/failed" || touch "$cache/${keys[$i]}"
+done
+if [ -s "$logs/failed" ]; then
   while IFS= read -r file; do
     grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$' "$logs/$(printf %s "$file" | tr / _).log" || true
   done < <(sort "$logs/failed")
   echo "check-tidy: findings in $(wc -l <"$logs/failed") of ${#sources[@]} files ($((SECONDS - start)) s)" >&2
   exit 1
 fi
-for key in "${keys[@]}"; do
-  touch "$cache/$key"
-done
 echo "check-tidy: no findings in $all sources of src/, ${#sources[@]} checked now ($((SECONDS - start)) s)"

@@ -50,7 +50,8 @@ bool FocusFrameWidget::eventFilter(QObject *watched, QEvent *event)
             break;
         }
     }
-    return QWidget::eventFilter(watched, event);
+    // Only watched: the control's events go on as before.
+    return false;
 }
 
 void FocusFrameWidget::paintEvent(QPaintEvent *)
